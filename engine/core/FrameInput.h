@@ -1,0 +1,35 @@
+// Platform events for one frame, gathered by a front end (window, headless, driver) and delivered
+// by the engine in step 2 of the frame.
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pellmoor {
+
+struct PointerEvent {
+    enum class Kind { Press, Release };
+    Kind kind = Kind::Press;
+    Vec2 position; // canvas space
+};
+
+struct TextEvent {
+    enum class Kind { Text, Backspace };
+    Kind kind = Kind::Text;
+    std::string text; // UTF-8, for Kind::Text
+};
+
+struct FrameInput {
+    std::vector<PointerEvent> pointer;
+    std::vector<TextEvent> text;
+    // IME composition in progress for the focused field; shown, not yet committed.
+    std::optional<std::string> composition;
+    bool backDown = false;
+    std::optional<bool> background; // true: went to the background, false: came back
+    bool quitRequested = false;
+};
+
+} // namespace pellmoor

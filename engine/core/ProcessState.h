@@ -1,0 +1,86 @@
+// Process-wide game state that lives for one launch. Each field remembers its launch value, and a new
+// Engine puts every field back to it, so tests can simulate relaunches inside one process. Stored
+// settings are the only state that outlives a launch; they live in a file, not here.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <string>
+#include <utility>
+
+namespace pellmoor {
+
+class ProcessStateField {
+public:
+    ProcessStateField();
+    virtual ~ProcessStateField();
+    ProcessStateField(const ProcessStateField&) = delete;
+    ProcessStateField& operator=(const ProcessStateField&) = delete;
+    virtual void ResetToLaunchValue() = 0;
+
+    // Called when a new Engine starts.
+    static void ResetAll();
+};
+
+// A plain main-thread field.
+template <class T>
+class ProcessState final : public ProcessStateField {
+public:
+    explicit ProcessState(T launchValue = T{}) : m_Launch(launchValue), m_Value(std::move(launchValue)) {}
+    void ResetToLaunchValue() override { m_Value = m_Launch; }
+
+    const T& Get() const { return m_Value; }
+    T& Ref() { return m_Value; }
+    void Set(T value) { m_Value = std::move(value); }
+    operator const T&() const { return m_Value; }
+    ProcessState& operator=(T value) {
+        m_Value = std::move(value);
+        return *this;
+    }
+
+private:
+    T m_Launch;
+    T m_Value;
+};
+
+// A field that worker threads write: the remote parameters and the fetch-done flag.
+template <class T>
+class AtomicProcessState final : public ProcessStateField {
+public:
+    explicit AtomicProcessState(T launchValue = T{}) : m_Launch(launchValue), m_Value(launchValue) {}
+    void ResetToLaunchValue() override { m_Value.store(m_Launch); }
+
+    T Get() const { return m_Value.load(std::memory_order_acquire); }
+    void Set(T value) { m_Value.store(value, std::memory_order_release); }
+    operator T() const { return Get(); }
+    AtomicProcessState& operator=(T value) {
+        Set(value);
+        return *this;
+    }
+
+private:
+    T m_Launch;
+    std::atomic<T> m_Value;
+};
+
+// A text that worker threads write; readers get an immutable snapshot. Unset reads as null.
+class AtomicProcessText final : public ProcessStateField {
+public:
+    AtomicProcessText() = default;
+    void ResetToLaunchValue() override { m_Value.store(nullptr); }
+
+    std::shared_ptr<const std::string> Get() const { return m_Value.load(std::memory_order_acquire); }
+    std::string GetOr(std::string fallback = {}) const {
+        auto value = Get();
+        return value ? *value : std::move(fallback);
+    }
+    void Set(std::string value) {
+        m_Value.store(std::make_shared<const std::string>(std::move(value)), std::memory_order_release);
+    }
+    void Clear() { m_Value.store(nullptr); }
+
+private:
+    std::atomic<std::shared_ptr<const std::string>> m_Value;
+};
+
+} // namespace pellmoor

@@ -1,0 +1,45 @@
+// Debug log: info, warning and error lines, written to stderr and kept for the driver's `log`.
+// One log per Engine so two engines in one test process never see each other's lines. Thread-safe:
+// the remote configuration workers write here too.
+#pragma once
+
+#include <mutex>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellmoor {
+
+enum class LogLevel { Info, Warning, Error };
+
+std::string_view LogLevelName(LogLevel level);
+
+struct LogLine {
+    LogLevel level;
+    std::string text;
+};
+
+class Log {
+public:
+    void Info(std::string_view text) { Write(LogLevel::Info, text); }
+    void Warning(std::string_view text) { Write(LogLevel::Warning, text); }
+    void Error(std::string_view text) { Write(LogLevel::Error, text); }
+    void Write(LogLevel level, std::string_view text);
+
+    // Lines written since the last call; the driver's `log` drains them.
+    std::vector<LogLine> TakeNew();
+    // Every line of this run, for tests that look back.
+    std::vector<LogLine> All() const;
+    bool Contains(std::string_view text) const;
+
+    // Stderr echo is on by default; tests and the driver's quiet mode turn it off.
+    void SetEcho(bool echo);
+
+private:
+    mutable std::mutex m_Mutex;
+    std::vector<LogLine> m_Lines;
+    size_t m_Taken = 0;
+    bool m_Echo = true;
+};
+
+} // namespace pellmoor
