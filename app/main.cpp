@@ -3,7 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Content.h"
-#include "game/scenes/DemoScene.h"
+#include "game/Game.h"
 
 #include <chrono>
 #include <cstdio>
@@ -53,13 +53,13 @@ int main(int argc, char** argv) {
     engineOptions.dataDir = options.dataDir;
     engineOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
     Engine engine(engineOptions);
-    RegisterDemoScene(engine);
+    RegisterGame(engine, *content.content);
 
     const bool headless = options.headless;
     if (!headless) {
         engine.GetLog().Warning("The window front end is not built yet; running headless at 60 frames per second");
     }
-    if (!engine.StartWithScene(options.startScene.value_or(kDemoSceneIndex))) {
+    if (!engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()))) {
         return 2;
     }
 
