@@ -102,7 +102,8 @@ public:
     // Platform services by interface type; not owned.
     template <class T>
     void Provide(T* service) {
-        m_Services[std::type_index(typeid(T))] = service;
+        // typeid drops const, so const and mutable requests for one type meet in one slot.
+        m_Services[std::type_index(typeid(T))] = const_cast<void*>(static_cast<const void*>(service));
     }
     template <class T>
     T* Service() const {
