@@ -147,7 +147,8 @@ std::string FindContentDir(const std::string& programPath) {
     const fs::path exeDir = fs::absolute(fs::path(programPath), ec).parent_path();
     // A build tree (build/<preset>/pellmoor), an installed copy (content beside the program), or the
     // current folder.
-    for (const fs::path& candidate : {exeDir / ".." / ".." / "content", exeDir / "content", fs::path("content")}) {
+    for (const fs::path& candidate :
+         {exeDir / ".." / ".." / "content", exeDir / "content", fs::path("content")}) {
         if (fs::is_regular_file(candidate / "categories.json", ec)) {
             return fs::weakly_canonical(candidate, ec).string();
         }

@@ -57,7 +57,8 @@ int main(int argc, char** argv) {
 
     const bool headless = options.headless;
     if (!headless) {
-        engine.GetLog().Warning("The window front end is not built yet; running headless at 60 frames per second");
+        engine.GetLog().Warning(
+            "The window front end is not built yet; running headless at 60 frames per second");
     }
     if (!engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()))) {
         return 2;

@@ -6,7 +6,9 @@
 
 namespace pellmoor {
 
-int FirstSceneIndex() { return kDemoSceneIndex; }
+int FirstSceneIndex() {
+    return kDemoSceneIndex;
+}
 
 void RegisterGame(Engine& engine, const GameContent& content) {
     engine.Provide<const GameContent>(&content);

@@ -16,7 +16,9 @@ void Animation::AddClip(ClipPtr clip) {
     m_Clips[clip->name] = std::move(clip);
 }
 
-bool Animation::HasClip(std::string_view name) const { return m_Clips.find(name) != m_Clips.end(); }
+bool Animation::HasClip(std::string_view name) const {
+    return m_Clips.find(name) != m_Clips.end();
+}
 
 bool Animation::Play(std::string_view name) {
     auto it = m_Clips.find(name);
@@ -32,7 +34,9 @@ bool Animation::Play(std::string_view name) {
     return true;
 }
 
-void Animation::Stop() { m_Current.reset(); }
+void Animation::Stop() {
+    m_Current.reset();
+}
 
 void Animation::OnEnable() {
     if (playAutomatically && !m_DefaultClip.empty()) {
@@ -100,7 +104,8 @@ SceneObject* Animation::ResolveTarget(const std::string& path) {
     size_t start = 0;
     while (node != nullptr && start < path.size()) {
         const size_t slash = path.find('/', start);
-        const std::string part = path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
+        const std::string part =
+            path.substr(start, slash == std::string::npos ? std::string::npos : slash - start);
         node = node->FindChild(part);
         start = slash == std::string::npos ? path.size() : slash + 1;
     }

@@ -49,7 +49,9 @@ private:
 // Maps trigger names to clips of the Animation on the same object.
 class Animator : public Component {
 public:
-    void MapTrigger(std::string trigger, std::string clip) { m_Triggers[std::move(trigger)] = std::move(clip); }
+    void MapTrigger(std::string trigger, std::string clip) {
+        m_Triggers[std::move(trigger)] = std::move(clip);
+    }
     void SetTrigger(std::string_view trigger);
     const std::string& LastTrigger() const { return m_LastTrigger; }
 

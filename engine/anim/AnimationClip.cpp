@@ -14,7 +14,8 @@ float ApplyEase(Ease ease, float t) {
     case Ease::EaseIn:
         return t * t * t;
     case Ease::EaseInOut:
-        return t < 0.5f ? 4.0f * t * t * t : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
+        return t < 0.5f ? 4.0f * t * t * t
+                        : 1.0f - (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) * (-2.0f * t + 2.0f) / 2.0f;
     case Ease::Step:
         return t < 1.0f ? 0.0f : 1.0f;
     }
@@ -41,7 +42,8 @@ float AnimTrack::Sample(double time) const {
 }
 
 AnimationClip& AnimationClip::Track(std::string path, AnimProperty property, std::vector<Keyframe> keys) {
-    std::stable_sort(keys.begin(), keys.end(), [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
+    std::stable_sort(keys.begin(), keys.end(),
+                     [](const Keyframe& a, const Keyframe& b) { return a.time < b.time; });
     if (!keys.empty()) {
         length = std::max(length, keys.back().time);
     }

@@ -19,7 +19,8 @@ double WavLength(const std::string& path) {
     }
     auto u32 = [&](size_t at) {
         return static_cast<std::uint32_t>(header[at]) | static_cast<std::uint32_t>(header[at + 1]) << 8 |
-               static_cast<std::uint32_t>(header[at + 2]) << 16 | static_cast<std::uint32_t>(header[at + 3]) << 24;
+               static_cast<std::uint32_t>(header[at + 2]) << 16 |
+               static_cast<std::uint32_t>(header[at + 3]) << 24;
     };
     const std::uint32_t byteRate = u32(28);
     const std::uint32_t dataSize = u32(40);

@@ -5,7 +5,9 @@
 
 namespace pellmoor {
 
-const LifeToken& LifeOf(const Component* component) { return component->m_Life; }
+const LifeToken& LifeOf(const Component* component) {
+    return component->m_Life;
+}
 
 Component::Component(const Component& other)
     : m_Cloner(other.m_Cloner), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates),
@@ -13,9 +15,13 @@ Component::Component(const Component& other)
 
 Component::~Component() = default;
 
-Engine& Component::GetEngine() const { return m_Object->GetEngine(); }
+Engine& Component::GetEngine() const {
+    return m_Object->GetEngine();
+}
 
-Log& Component::GetLog() const { return GetEngine().GetLog(); }
+Log& Component::GetLog() const {
+    return GetEngine().GetLog();
+}
 
 void Component::SetEnabled(bool enabled) {
     if (m_Enabled == enabled) {
@@ -43,8 +49,12 @@ RoutineId Component::StartRoutine(Routine routine) {
     return GetEngine().AdoptRoutine(this, routine.Release());
 }
 
-void Component::StopRoutine(RoutineId id) { GetEngine().StopRoutineById(id); }
+void Component::StopRoutine(RoutineId id) {
+    GetEngine().StopRoutineById(id);
+}
 
-void Component::StopAllRoutines() { GetEngine().KillRoutinesOf(this); }
+void Component::StopAllRoutines() {
+    GetEngine().KillRoutinesOf(this);
+}
 
 } // namespace pellmoor

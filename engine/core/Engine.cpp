@@ -15,14 +15,16 @@ Engine::Engine(EngineOptions options) : m_Options(std::move(options)), m_Random(
     // A new engine is a new launch: every process-wide field goes back to its launch value.
     ProcessStateField::ResetAll();
     m_Log.SetEcho(m_Options.echoLog);
-    m_Settings = std::make_unique<Settings>(m_Options.dataDir.empty() ? DefaultDataDir() : m_Options.dataDir,
-                                            m_Log);
+    m_Settings =
+        std::make_unique<Settings>(m_Options.dataDir.empty() ? DefaultDataDir() : m_Options.dataDir, m_Log);
     m_Settings->Load();
     m_Ui = std::make_unique<UiSystem>(*this);
     m_Audio = std::make_unique<NullAudioBackend>();
 }
 
-Engine::~Engine() { Shutdown(); }
+Engine::~Engine() {
+    Shutdown();
+}
 
 void Engine::SetAudioBackend(std::unique_ptr<AudioBackend> backend) {
     if (backend) {
@@ -179,8 +181,8 @@ void Engine::RunAnimations() {
     const size_t count = m_Components.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = m_Components[i];
-        if (component == nullptr || !component->m_Animates || !component->m_Created || !component->m_Enabled ||
-            component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
+        if (component == nullptr || !component->m_Animates || !component->m_Created ||
+            !component->m_Enabled || component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
             continue;
         }
         component->OnAnimate(m_Delta);
@@ -199,7 +201,9 @@ void Engine::DeliverBackground(bool inBackground) {
     }
 }
 
-void Engine::Quit() { m_QuitPending = true; }
+void Engine::Quit() {
+    m_QuitPending = true;
+}
 
 void Engine::QuitNow() {
     if (!m_HasQuit) {
@@ -335,8 +339,13 @@ void Engine::FlushDestroys() {
                 self(self, child.get());
             }
         };
+        // Every disable hook of the batch runs before any teardown hook, so a manager tearing
+        // down still sees its peers in a consistent, switched-off state.
         for (SceneObject* object : tops) {
-            TearDownObject(object);
+            DisableSubtree(object);
+        }
+        for (SceneObject* object : tops) {
+            TearDownSubtree(object);
             collect(collect, object);
         }
         for (Component* component : components) {
@@ -361,40 +370,34 @@ void Engine::FlushDestroys() {
     }
 }
 
-void Engine::TearDownObject(SceneObject* object) {
-    // Disable hooks for the whole subtree first, then teardown hooks, as a reader would expect.
-    if (object->m_ActiveInHierarchy) {
-        auto disable = [this](auto& self, SceneObject* node) -> void {
-            if (!node->m_ActiveInHierarchy) {
-                return;
-            }
-            node->m_ActiveInHierarchy = false;
-            for (size_t i = 0; i < node->m_Components.size(); ++i) {
-                Component* component = node->m_Components[i].get();
-                if (component->m_EnableNotified) {
-                    NotifyDisable(component);
-                }
-            }
-            for (size_t i = 0; i < node->m_Children.size(); ++i) {
-                self(self, node->m_Children[i].get());
-            }
-        };
-        disable(disable, object);
+void Engine::DisableSubtree(SceneObject* object) {
+    if (!object->m_ActiveInHierarchy) {
+        return;
     }
-    auto teardown = [this](auto& self, SceneObject* node) -> void {
-        for (size_t i = 0; i < node->m_Components.size(); ++i) {
-            Component* component = node->m_Components[i].get();
-            KillRoutinesOf(component);
-            if (component->m_Created) {
-                component->m_Created = false;
-                component->OnTeardown();
-            }
+    object->m_ActiveInHierarchy = false;
+    for (size_t i = 0; i < object->m_Components.size(); ++i) {
+        Component* component = object->m_Components[i].get();
+        if (component->m_EnableNotified) {
+            NotifyDisable(component);
         }
-        for (size_t i = 0; i < node->m_Children.size(); ++i) {
-            self(self, node->m_Children[i].get());
+    }
+    for (size_t i = 0; i < object->m_Children.size(); ++i) {
+        DisableSubtree(object->m_Children[i].get());
+    }
+}
+
+void Engine::TearDownSubtree(SceneObject* object) {
+    for (size_t i = 0; i < object->m_Components.size(); ++i) {
+        Component* component = object->m_Components[i].get();
+        KillRoutinesOf(component);
+        if (component->m_Created) {
+            component->m_Created = false;
+            component->OnTeardown();
         }
-    };
-    teardown(teardown, object);
+    }
+    for (size_t i = 0; i < object->m_Children.size(); ++i) {
+        TearDownSubtree(object->m_Children[i].get());
+    }
 }
 
 void Engine::TearDownComponent(Component* component) {

@@ -26,9 +26,9 @@ class UiSystem;
 class AudioBackend;
 
 struct EngineOptions {
-    std::string dataDir;         // stored settings folder; empty: the platform default
-    std::uint64_t seed = 0;      // random seed; the same seed plays the same game
-    bool echoLog = true;         // copy log lines to stderr
+    std::string dataDir;    // stored settings folder; empty: the platform default
+    std::uint64_t seed = 0; // random seed; the same seed plays the same game
+    bool echoLog = true;    // copy log lines to stderr
 };
 
 using SceneBuilder = std::function<void(Engine&)>;
@@ -145,7 +145,8 @@ private:
     void RunAnimations();
     void EndOfFrame();
     void FlushDestroys();
-    void TearDownObject(SceneObject* object);
+    void DisableSubtree(SceneObject* object);
+    void TearDownSubtree(SceneObject* object);
     void TearDownComponent(Component* component);
     void BuildScene(int index);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent, CloneContext& context);

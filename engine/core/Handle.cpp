@@ -6,9 +6,13 @@ namespace {
 thread_local CloneContext* t_CurrentClone = nullptr;
 } // namespace
 
-CloneContext* CloneContext::Current() { return t_CurrentClone; }
+CloneContext* CloneContext::Current() {
+    return t_CurrentClone;
+}
 
-void CloneContext::Begin() { t_CurrentClone = this; }
+void CloneContext::Begin() {
+    t_CurrentClone = this;
+}
 
 void CloneContext::End() {
     if (t_CurrentClone == this) {

@@ -86,7 +86,9 @@ public:
         // Raised when the routine finishes, for a parent routine that awaits this one.
         std::shared_ptr<std::atomic<bool>> done = std::make_shared<std::atomic<bool>>(false);
 
-        Routine get_return_object() { return Routine(std::coroutine_handle<promise_type>::from_promise(*this)); }
+        Routine get_return_object() {
+            return Routine(std::coroutine_handle<promise_type>::from_promise(*this));
+        }
         std::suspend_always initial_suspend() noexcept { return {}; }
         std::suspend_always final_suspend() noexcept {
             done->store(true, std::memory_order_release);
@@ -161,8 +163,12 @@ struct OperationAwaiter {
     T await_resume() const { return operation.Result(); }
 };
 
-inline NextFrameAwaiter NextFrame() { return {}; }
-inline WaitSecondsAwaiter WaitSeconds(double seconds) { return {seconds}; }
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
+inline WaitSecondsAwaiter WaitSeconds(double seconds) {
+    return {seconds};
+}
 
 template <class T>
 OperationAwaiter<T> operator co_await(AsyncOperation<T> operation) {

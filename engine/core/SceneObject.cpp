@@ -4,7 +4,9 @@
 
 namespace pellmoor {
 
-const LifeToken& LifeOf(const SceneObject* object) { return object->m_Life; }
+const LifeToken& LifeOf(const SceneObject* object) {
+    return object->m_Life;
+}
 
 SceneObject::SceneObject(Engine& engine, std::string name) : m_Engine(&engine), m_Name(std::move(name)) {}
 
@@ -76,7 +78,9 @@ void SceneObject::RefreshActive(bool parentActive) {
     }
 }
 
-SceneObject* SceneObject::CreateChild(std::string name) { return m_Engine->CreateObject(std::move(name), this); }
+SceneObject* SceneObject::CreateChild(std::string name) {
+    return m_Engine->CreateObject(std::move(name), this);
+}
 
 SceneObject* SceneObject::FindChild(std::string_view name) const {
     for (const auto& child : m_Children) {

@@ -17,7 +17,9 @@ namespace {
 
 constexpr unsigned long long kMaxFramesPerCommand = 100'000'000ULL;
 
-json Fail(std::string error) { return json{{"ok", false}, {"error", std::move(error)}}; }
+json Fail(std::string error) {
+    return json{{"ok", false}, {"error", std::move(error)}};
+}
 
 std::string_view Trim(std::string_view text) {
     while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) {
@@ -89,7 +91,8 @@ TargetMatch ResolveTarget(const Engine& engine, std::string_view target) {
     std::vector<std::string_view> names;
     for (size_t start = 0;;) {
         const size_t slash = target.find('/', start);
-        names.push_back(target.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        names.push_back(
+            target.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos) {
             break;
         }
@@ -161,7 +164,9 @@ std::string Driver::Serialize(const json& answer) {
     return answer.dump(-1, ' ', false, json::error_handler_t::replace);
 }
 
-json Driver::Clock() const { return json{{"ok", true}, {"frame", m_Engine.FrameCount()}, {"time", m_Engine.Time()}}; }
+json Driver::Clock() const {
+    return json{{"ok", true}, {"frame", m_Engine.FrameCount()}, {"time", m_Engine.Time()}};
+}
 
 json Driver::RunFrames(const FrameInput& input, unsigned long long count) {
     for (unsigned long long i = 0; i < count && !m_Engine.HasQuit(); ++i) {
@@ -232,7 +237,8 @@ json Driver::Execute(std::string_view line) {
         return Dump();
     }
     if (command == "scene") {
-        return json{{"ok", true}, {"index", m_Engine.ActiveSceneIndex()}, {"name", m_Engine.ActiveSceneName()}};
+        return json{
+            {"ok", true}, {"index", m_Engine.ActiveSceneIndex()}, {"name", m_Engine.ActiveSceneName()}};
     }
     if (command == "log") {
         json lines = json::array();
@@ -293,8 +299,9 @@ json Driver::Tap(std::string_view target) {
     const bool reaches = hit.target != nullptr &&
                          (IsSelfOrAncestor(object, hit.target) || IsSelfOrAncestor(hit.target, object));
     if (!reaches) {
-        json answer = Fail("\"" + object->Path() + "\" is covered" +
-                           (hit.target ? " by \"" + hit.target->Path() + "\"" : std::string(" by nothing pressable")));
+        json answer =
+            Fail("\"" + object->Path() + "\" is covered" +
+                 (hit.target ? " by \"" + hit.target->Path() + "\"" : std::string(" by nothing pressable")));
         if (hit.target) {
             answer["hit"] = hit.target->Path();
         }
@@ -353,8 +360,9 @@ json Driver::Dump() const {
         }
         return objects;
     };
-    scenes.push_back(
-        {{"index", m_Engine.ActiveSceneIndex()}, {"name", m_Engine.ActiveSceneName()}, {"objects", sceneObjects(false)}});
+    scenes.push_back({{"index", m_Engine.ActiveSceneIndex()},
+                      {"name", m_Engine.ActiveSceneName()},
+                      {"objects", sceneObjects(false)}});
     scenes.push_back({{"index", -1}, {"name", "surviving"}, {"objects", sceneObjects(true)}});
     return json{{"ok", true}, {"scenes", std::move(scenes)}};
 }

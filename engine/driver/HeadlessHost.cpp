@@ -7,7 +7,9 @@
 
 namespace pellmoor {
 
-void HeadlessHost::RunFrame(const FrameInput& input) { m_Engine.Step(input, Engine::kHeadlessDelta); }
+void HeadlessHost::RunFrame(const FrameInput& input) {
+    m_Engine.Step(input, Engine::kHeadlessDelta);
+}
 
 std::optional<std::string> HeadlessHost::Screenshot(const std::string& path) {
     if (!m_Screenshotter) {

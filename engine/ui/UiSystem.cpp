@@ -61,7 +61,8 @@ void Walk(SceneObject& object, const WalkState& parent, const Visit& visit) {
         if (scroll != nullptr && scroll->content.Get() == &child) {
             WalkState inner = own;
             const RectF contentRect = child.Layout().Resolve(layoutRect);
-            inner.toCanvas = UiTransform{1, 1, 0, -ScrollOffset(*scroll, layoutRect, contentRect)}.Then(own.toCanvas);
+            inner.toCanvas =
+                UiTransform{1, 1, 0, -ScrollOffset(*scroll, layoutRect, contentRect)}.Then(own.toCanvas);
             inner.clip = own.clip ? Intersect(*own.clip, drawn) : drawn;
             Walk(child, inner, visit);
         } else {
@@ -76,8 +77,9 @@ std::vector<SceneObject*> RootsInDrawOrder(const Engine& engine) {
     for (const auto& root : engine.Roots()) {
         roots.push_back(root.get());
     }
-    std::stable_sort(roots.begin(), roots.end(),
-                     [](const SceneObject* a, const SceneObject* b) { return a->SortOrder() < b->SortOrder(); });
+    std::stable_sort(roots.begin(), roots.end(), [](const SceneObject* a, const SceneObject* b) {
+        return a->SortOrder() < b->SortOrder();
+    });
     return roots;
 }
 

@@ -27,9 +27,9 @@ struct UiTransform {
 
 struct UiVisit {
     SceneObject& object;
-    RectF rect;      // on the canvas, animations applied
-    float alpha;     // animated alpha multiplied down the hierarchy
-    float rotation;  // degrees, own animation only
+    RectF rect;                // on the canvas, animations applied
+    float alpha;               // animated alpha multiplied down the hierarchy
+    float rotation;            // degrees, own animation only
     std::optional<RectF> clip; // the scroll viewport this object draws inside
 };
 

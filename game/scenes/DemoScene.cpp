@@ -59,7 +59,8 @@ void BuildDemoScene(Engine& engine) {
     shade->cornerRadius = 24.0f;
     blocker->SetActive(false);
 
-    SceneObject* toggle = MakeButton(engine, canvas, "ToggleBlocker", "Cover B", {0.0f, 1080.0f}, Color::Hex(0x2A3366));
+    SceneObject* toggle =
+        MakeButton(engine, canvas, "ToggleBlocker", "Cover B", {0.0f, 1080.0f}, Color::Hex(0x2A3366));
     const Handle<SceneObject> panel(blocker);
     toggle->GetComponent<Button>()->AddListener([panel] {
         if (SceneObject* p = panel.Get()) {
@@ -68,6 +69,8 @@ void BuildDemoScene(Engine& engine) {
     });
 }
 
-void RegisterDemoScene(Engine& engine) { engine.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene); }
+void RegisterDemoScene(Engine& engine) {
+    engine.RegisterScene(kDemoSceneIndex, "Demo", BuildDemoScene);
+}
 
 } // namespace pellmoor

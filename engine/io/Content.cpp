@@ -1,0 +1,302 @@
+#include "engine/io/Content.h"
+
+#include "engine/io/AtomicFile.h"
+#include "engine/io/JsonText.h"
+
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <initializer_list>
+#include <limits>
+
+namespace pellmoor {
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+constexpr int64_t kMinStoredVotes = std::numeric_limits<int32_t>::min();
+
+struct ContentFault {
+    std::string file;
+    std::string pointer;
+    std::string reason;
+};
+
+// Knows which file it is looking at, so every check can report "<file>: <pointer>: <reason>" and stop.
+class FileChecker {
+public:
+    FileChecker(const std::string& contentDir, std::string file)
+        : m_Path((std::filesystem::path(contentDir) / file).string()), m_File(std::move(file)) {}
+
+    [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
+        throw ContentFault{m_File, pointer, reason};
+    }
+
+    Json Read() const {
+        const ReadResult read = ReadWholeFile(m_Path);
+        if (read.status != ReadStatus::Ok) {
+            Fail("", read.error);
+        }
+        JsonDocument document = ParseJsonDocument(read.bytes);
+        if (!document.error.empty()) {
+            Fail(document.errorPointer, document.error);
+        }
+        return std::move(document.value);
+    }
+
+    void Expect(bool ok, const Json& value, const std::string& pointer, std::string_view expected) const {
+        if (!ok) {
+            Fail(pointer, "expected " + std::string(expected) + ", found " + DescribeJsonValue(value));
+        }
+    }
+
+    // Unknown keys are a fault rather than ignored: a typo such as "choice1vote" would otherwise drop
+    // that value without a word. They are checked before the missing ones because the misspelt key is
+    // the more useful thing to point at.
+    void RejectUnknownKeys(const Json& object, const std::string& pointer,
+                           std::initializer_list<std::string_view> known) const {
+        for (const auto& [key, value] : object.items()) {
+            if (std::find(known.begin(), known.end(), key) == known.end()) {
+                Fail(JsonPointerChild(pointer, key), "unknown key " + QuotedText(key));
+            }
+        }
+    }
+
+    const Json& Member(const Json& object, const std::string& pointer, std::string_view key,
+                       std::string_view missing) const {
+        const auto found = object.find(key);
+        if (found == object.end()) {
+            Fail(JsonPointerChild(pointer, key), "missing " + std::string(missing));
+        }
+        return *found;
+    }
+
+    // The parser has already refused invalid UTF-8 anywhere in the file, so only emptiness is left.
+    std::string Text(const Json& value, const std::string& pointer) const {
+        Expect(value.is_string(), value, pointer, "a text");
+        const std::string& text = value.get_ref<const std::string&>();
+        if (text.empty()) {
+            Fail(pointer, "text is empty");
+        }
+        if (text.find_first_not_of(" \t\r\n") == std::string::npos) {
+            Fail(pointer, "text is only whitespace");
+        }
+        return text;
+    }
+
+    std::array<std::string, kLanguageCount> SixTexts(const Json& value, const std::string& pointer,
+                                                     std::string_view noun) const {
+        Expect(value.is_array(), value, pointer, "an array of 6 " + std::string(noun));
+        if (value.size() != kLanguageCount) {
+            Fail(pointer, "expected 6 " + std::string(noun) + ", found " + std::to_string(value.size()));
+        }
+        std::array<std::string, kLanguageCount> texts;
+        for (size_t i = 0; i < kLanguageCount; ++i) {
+            texts[i] = Text(value[i], JsonPointerChild(pointer, i));
+        }
+        return texts;
+    }
+
+    int32_t Count(const Json& value, const std::string& pointer) const {
+        const auto exceeds = [&](const std::string& shown) {
+            Fail(pointer, "count " + shown + " exceeds " + std::to_string(kMaxStoredVotes));
+        };
+        const auto below = [&](const std::string& shown) {
+            Fail(pointer, "count " + shown + " is below " + std::to_string(kMinStoredVotes));
+        };
+        if (value.is_number_unsigned()) {
+            const uint64_t count = value.get<uint64_t>();
+            if (count > static_cast<uint64_t>(kMaxStoredVotes)) {
+                exceeds(std::to_string(count));
+            }
+            return static_cast<int32_t>(count);
+        }
+        if (value.is_number_integer()) {
+            const int64_t count = value.get<int64_t>();
+            if (count > kMaxStoredVotes) {
+                exceeds(std::to_string(count));
+            }
+            if (count < kMinStoredVotes) {
+                below(std::to_string(count));
+            }
+            return static_cast<int32_t>(count);
+        }
+        // Spreadsheet exports write 1520 as 1520.0; the value is still whole, so it is taken.
+        if (value.is_number_float()) {
+            const double count = value.get<double>();
+            if (!std::isfinite(count)) {
+                Fail(pointer, "count is out of range");
+            }
+            if (std::trunc(count) != count) {
+                Fail(pointer, "count " + value.dump() + " is not a whole number");
+            }
+            if (count > kMaxStoredVotes) {
+                exceeds(value.dump());
+            }
+            if (count < static_cast<double>(kMinStoredVotes)) {
+                below(value.dump());
+            }
+            return static_cast<int32_t>(count);
+        }
+        Fail(pointer, "expected a whole-number count, found " + DescribeJsonValue(value));
+    }
+
+    // Content ships inside the game, so a path must stay inside the content folder wherever the
+    // folder is installed.
+    void RelativePath(const std::string& path, const std::string& pointer) const {
+        if (path.find('\0') != std::string::npos) {
+            Fail(pointer, "path " + QuotedText(path) + " contains a NUL character");
+        }
+        if (path.front() == '/') {
+            Fail(pointer, "path " + QuotedText(path) + " must be relative to the content folder");
+        }
+        // A backslash is "..\" on some systems, and the same content is packed for all of them.
+        if (path.find('\\') != std::string::npos) {
+            Fail(pointer, "path " + QuotedText(path) + " must use forward slashes");
+        }
+        for (size_t start = 0; start <= path.size();) {
+            const size_t end = std::min(path.find('/', start), path.size());
+            if (path.compare(start, end - start, "..") == 0) {
+                Fail(pointer, "path " + QuotedText(path) + " leaves the content folder");
+            }
+            start = end + 1;
+        }
+    }
+
+private:
+    std::string m_Path;
+    std::string m_File;
+};
+
+struct CategoryEntry {
+    std::string name;
+    std::string file;
+    std::array<std::string, kLanguageCount> titles;
+};
+
+std::vector<CategoryEntry> ReadCategoryList(const std::string& contentDir) {
+    const FileChecker checker(contentDir, "categories.json");
+    const Json root = checker.Read();
+    checker.Expect(root.is_array(), root, "", "an array of categories");
+    if (root.empty()) {
+        checker.Fail("", "expected at least one category");
+    }
+    std::vector<CategoryEntry> entries;
+    std::map<std::string, std::string, std::less<>> namePointers;
+    for (size_t i = 0; i < root.size(); ++i) {
+        const std::string pointer = JsonPointerChild("", i);
+        const Json& item = root[i];
+        checker.Expect(item.is_object(), item, pointer, "an object");
+        checker.RejectUnknownKeys(item, pointer, {"name", "file", "title"});
+
+        CategoryEntry entry;
+        const std::string namePointer = JsonPointerChild(pointer, "name");
+        entry.name = checker.Text(checker.Member(item, pointer, "name", "category name"), namePointer);
+        if (const auto [found, added] = namePointers.emplace(entry.name, namePointer); !added) {
+            checker.Fail(namePointer, "duplicate category name " + QuotedText(entry.name) + " (first at " +
+                                          found->second + ")");
+        }
+        const std::string filePointer = JsonPointerChild(pointer, "file");
+        entry.file = checker.Text(checker.Member(item, pointer, "file", "file path"), filePointer);
+        checker.RelativePath(entry.file, filePointer);
+        entry.titles = checker.SixTexts(checker.Member(item, pointer, "title", "titles"),
+                                        JsonPointerChild(pointer, "title"), "titles");
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const std::string& pointer) {
+    checker.Expect(item.is_object(), item, pointer, "an object");
+    checker.RejectUnknownKeys(item, pointer, {"choice1", "choice2", "choice1votes", "choice2votes"});
+    QuestionEntry question;
+    question.choice1 =
+        checker.Text(checker.Member(item, pointer, "choice1", "text"), JsonPointerChild(pointer, "choice1"));
+    question.choice2 =
+        checker.Text(checker.Member(item, pointer, "choice2", "text"), JsonPointerChild(pointer, "choice2"));
+    question.choice1votes = checker.Count(checker.Member(item, pointer, "choice1votes", "count"),
+                                          JsonPointerChild(pointer, "choice1votes"));
+    question.choice2votes = checker.Count(checker.Member(item, pointer, "choice2votes", "count"),
+                                          JsonPointerChild(pointer, "choice2votes"));
+    return question;
+}
+
+CategoryContent ReadCategory(const std::string& contentDir, CategoryEntry entry) {
+    const FileChecker checker(contentDir, entry.file);
+    const Json root = checker.Read();
+    checker.Expect(root.is_object(), root, "", "an object");
+    checker.RejectUnknownKeys(root, "", {"questions"});
+    const std::string questionsPointer = "/questions";
+    const Json& lists = checker.Member(root, "", "questions", "questions object");
+    checker.Expect(lists.is_object(), lists, questionsPointer, "an object of language lists");
+    for (const auto& [code, list] : lists.items()) {
+        if (LanguageIndex(code) < 0) {
+            checker.Fail(JsonPointerChild(questionsPointer, code),
+                         "unknown language code " + QuotedText(code));
+        }
+    }
+
+    CategoryContent category;
+    category.name = std::move(entry.name);
+    category.titles = std::move(entry.titles);
+    for (size_t language = 0; language < kLanguageCount; ++language) {
+        const std::string_view code = kLanguageCodes[language];
+        const std::string listPointer = JsonPointerChild(questionsPointer, code);
+        const Json& list = checker.Member(lists, questionsPointer, code, "language list");
+        checker.Expect(list.is_array(), list, listPointer, "an array of questions");
+        if (list.empty()) {
+            checker.Fail(listPointer, "expected at least one question");
+        }
+        category.questions[language].reserve(list.size());
+        for (size_t i = 0; i < list.size(); ++i) {
+            category.questions[language].push_back(
+                ReadQuestion(checker, list[i], JsonPointerChild(listPointer, i)));
+        }
+    }
+    return category;
+}
+
+std::map<std::string, std::array<std::string, kLanguageCount>, std::less<>>
+ReadTranslations(const std::string& contentDir) {
+    const FileChecker checker(contentDir, "translations.json");
+    const Json root = checker.Read();
+    checker.Expect(root.is_object(), root, "", "an object of translations");
+    std::map<std::string, std::array<std::string, kLanguageCount>, std::less<>> translations;
+    for (const auto& [key, texts] : root.items()) {
+        const std::string pointer = JsonPointerChild("", key);
+        if (key.empty()) {
+            checker.Fail(pointer, "translation key is empty");
+        }
+        translations.emplace(key, checker.SixTexts(texts, pointer, "texts"));
+    }
+    return translations;
+}
+
+} // namespace
+
+int LanguageIndex(std::string_view code) {
+    for (size_t i = 0; i < kLanguageCount; ++i) {
+        if (kLanguageCodes[i] == code) {
+            return static_cast<int>(i);
+        }
+    }
+    return -1;
+}
+
+ContentResult LoadContent(const std::string& contentDir) {
+    ContentResult result;
+    try {
+        GameContent content;
+        for (CategoryEntry& entry : ReadCategoryList(contentDir)) {
+            content.categories.push_back(ReadCategory(contentDir, std::move(entry)));
+        }
+        content.translations = ReadTranslations(contentDir);
+        result.content = std::move(content);
+    } catch (const ContentFault& fault) {
+        result.error = fault.file + ": " + fault.pointer + ": " + fault.reason;
+    }
+    return result;
+}
+
+} // namespace pellmoor

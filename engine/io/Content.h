@@ -1,0 +1,55 @@
+// The game's content folder: which categories exist, their dilemmas in every language, and the
+// interface translations. It is checked whole before the game starts, so a bad edit shows up as one
+// exact line at launch instead of a blank button three screens later.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace pellmoor {
+
+inline constexpr std::array<std::string_view, 6> kLanguageCodes{"EN", "ES", "PT", "DE", "FR", "IT"};
+inline constexpr size_t kLanguageCount = kLanguageCodes.size();
+
+// Stored counts leave room for the remote tallies to be added without overflowing 32 bits.
+inline constexpr int32_t kMaxStoredVotes = 21474835;
+
+struct QuestionEntry {
+    std::string choice1, choice2;
+    // A count of zero or less means "none stored yet".
+    int32_t choice1votes = 0, choice2votes = 0;
+};
+
+struct CategoryContent {
+    std::string name;
+    std::array<std::string, kLanguageCount> titles;
+    // Indexed in kLanguageCodes order.
+    std::array<std::vector<QuestionEntry>, kLanguageCount> questions;
+};
+
+struct GameContent {
+    std::vector<CategoryContent> categories; // in button order
+    std::map<std::string, std::array<std::string, kLanguageCount>, std::less<>> translations;
+};
+
+struct ContentResult {
+    std::optional<GameContent> content;
+    // Empty when content is set; otherwise the first fault as "<file>: <JSON pointer>: <reason>", with an
+    // empty pointer when the fault concerns the whole file.
+    std::string error;
+};
+
+// Reads categories.json, then every category file in button order, then translations.json, and stops
+// at the first fault.
+ContentResult LoadContent(const std::string& contentDir);
+
+// Position in kLanguageCodes, or -1 when code is not one of the six (codes are upper case).
+int LanguageIndex(std::string_view code);
+
+} // namespace pellmoor

@@ -1,0 +1,64 @@
+// Stored settings: the player's choices (music, language, ...) kept across runs in one small JSON file
+// in the data folder. Every change goes straight to disk because a phone game can be killed at any time
+// without warning; losing a toggled setting is the kind of bug players notice.
+// Used from the game thread only.
+#pragma once
+
+#include "engine/io/Log.h"
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+namespace pellmoor {
+
+// $XDG_DATA_HOME/pellmoor, else $HOME/.local/share/pellmoor, else ./pellmoor-data.
+std::string DefaultDataDir();
+
+class Settings {
+public:
+    Settings(std::string dataDir, Log& log);
+
+    // Replaces the values in memory with the stored ones. A missing file means a first run; a damaged
+    // one is set aside as settings.json.damaged (then .damaged.1, ...) and the game starts from defaults.
+    void Load();
+
+    // A key holds one type at a time; asking for the other type gives the default.
+    int GetInt(std::string_view key, int defaultValue = 0) const;
+    void SetInt(std::string_view key, int value);
+    std::string GetString(std::string_view key, std::string_view defaultValue = "") const;
+    // Texts must be valid UTF-8 (so are keys); anything else is refused with a warning rather than
+    // stored in a form the next run would read back differently.
+    void SetString(std::string_view key, std::string_view value);
+    bool HasKey(std::string_view key) const;
+    void DeleteKey(std::string_view key);
+    void DeleteAll();
+
+    // Writes even when nothing changed; the setters already write whenever a value changes.
+    void Save();
+
+    nlohmann::json ToJson() const;
+    const std::string& FilePath() const { return m_FilePath; }
+
+    // Testing hook: every later write stops after this many bytes of the temporary file, as if the game
+    // died right there.
+    void SimulateCrashOnWrites(std::optional<size_t> afterBytes) { m_CrashAfterBytes = afterBytes; }
+
+private:
+    using Value = std::variant<int, std::string>;
+
+    void SetValue(std::string_view key, Value value);
+    void Persist();
+    void SetAside(const std::string& reason);
+
+    std::string m_DataDir;
+    std::string m_FilePath;
+    Log& m_Log;
+    std::map<std::string, Value, std::less<>> m_Values;
+    std::optional<size_t> m_CrashAfterBytes;
+};
+
+} // namespace pellmoor

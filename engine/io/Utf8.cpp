@@ -1,0 +1,107 @@
+#include "engine/io/Utf8.h"
+
+namespace pellmoor {
+
+namespace {
+
+// Length of the valid sequence starting at pos, or 0 when the bytes there are not valid UTF-8.
+size_t SequenceLength(std::string_view text, size_t pos) {
+    const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(pos);
+    if (lead < 0x80) {
+        return 1;
+    }
+    size_t length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    // The second byte's range is what rules out overlong forms, surrogates and code points past U+10FFFF.
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        if (lead == 0xE0) {
+            low = 0xA0;
+        } else if (lead == 0xED) {
+            high = 0x9F;
+        }
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        if (lead == 0xF0) {
+            low = 0x90;
+        } else if (lead == 0xF4) {
+            high = 0x8F;
+        }
+    } else {
+        return 0;
+    }
+    if (pos + length > text.size()) {
+        return 0;
+    }
+    if (byte(pos + 1) < low || byte(pos + 1) > high) {
+        return 0;
+    }
+    for (size_t i = 2; i < length; ++i) {
+        if ((byte(pos + i) & 0xC0) != 0x80) {
+            return 0;
+        }
+    }
+    return length;
+}
+
+// Invalid bytes advance by one so callers always make progress.
+size_t StepLength(std::string_view text, size_t pos) {
+    const size_t length = SequenceLength(text, pos);
+    return length == 0 ? 1 : length;
+}
+
+} // namespace
+
+size_t InvalidUtf8Offset(std::string_view text) {
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t length = SequenceLength(text, pos);
+        if (length == 0) {
+            return pos;
+        }
+        pos += length;
+    }
+    return std::string_view::npos;
+}
+
+bool IsValidUtf8(std::string_view text) {
+    return InvalidUtf8Offset(text) == std::string_view::npos;
+}
+
+size_t CodePointCount(std::string_view text) {
+    size_t count = 0;
+    for (size_t pos = 0; pos < text.size(); pos += StepLength(text, pos)) {
+        ++count;
+    }
+    return count;
+}
+
+void RemoveLastCodePoint(std::string& text) {
+    if (text.empty()) {
+        return;
+    }
+    // Walk back over at most three continuation bytes to the lead byte, and only take the whole
+    // sequence if it really is one that ends exactly at the end of the text.
+    size_t start = text.size() - 1;
+    while (start > 0 && text.size() - start < 4 && (static_cast<unsigned char>(text[start]) & 0xC0) == 0x80) {
+        --start;
+    }
+    if (SequenceLength(text, start) == text.size() - start) {
+        text.erase(start);
+    } else {
+        text.pop_back();
+    }
+}
+
+std::string TruncateToCodePoints(std::string_view text, size_t maxCodePoints) {
+    size_t pos = 0;
+    for (size_t count = 0; count < maxCodePoints && pos < text.size(); ++count) {
+        pos += StepLength(text, pos);
+    }
+    return std::string(text.substr(0, pos));
+}
+
+} // namespace pellmoor
