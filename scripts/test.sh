@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: the sanitizer build with g++, a warnings-as-errors build
+# with clang, the layout check, and the window tests under a virtual display.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+scripts/deps.sh
+jobs=$(nproc)
+
+echo "== layout"
+mapfile -t sources < <(git ls-files '*.cpp' '*.h' 2>/dev/null || find app engine game platform tests bench -name '*.cpp' -o -name '*.h')
+clang-format --dry-run --Werror "${sources[@]}"
+
+echo "== clang build (warnings are errors)"
+CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLMOOR_WERROR=ON >/dev/null
+cmake --build build/clang -j "$jobs"
+
+echo "== g++ build with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake --preset dev >/dev/null
+cmake --build --preset dev -j "$jobs"
+
+echo "== tests"
+export SDL_AUDIODRIVER=dummy
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j "$jobs"
