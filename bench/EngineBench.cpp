@@ -40,15 +40,16 @@ void BM_HeadlessFrame200Objects50Updating(benchmark::State& state) {
     for (auto _ : state) {
         engine.Step(input);
     }
-    state.counters["frames_per_second"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                             benchmark::Counter::kIsRate);
+    state.counters["frames_per_second"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
 BENCHMARK(BM_HeadlessFrame200Objects50Updating);
 
 // Whole process: start, load and validate content, build the first scene, run one frame, quit.
 void BM_LaunchToFirstHeadlessFrame(benchmark::State& state) {
     const std::string binary = PELLMOOR_BINARY;
-    std::vector<std::string> args = {binary, "--headless", "--frames", "1", "--data", "/tmp/pellmoor-bench-data"};
+    std::vector<std::string> args = {binary, "--headless", "--frames",
+                                     "1",    "--data",     "/tmp/pellmoor-bench-data"};
     std::vector<char*> argv;
     for (auto& a : args) {
         argv.push_back(a.data());

@@ -173,7 +173,8 @@ std::string RunProgram(const std::string& arguments, const std::string& input, i
     test::TempDir scratch;
     const std::string inputPath = scratch.Path() + "/in.txt";
     std::ofstream(inputPath) << input;
-    const std::string command = std::string(PELLMOOR_BINARY) + " " + arguments + " < " + inputPath + " 2>/dev/null";
+    const std::string command =
+        std::string(PELLMOOR_BINARY) + " " + arguments + " < " + inputPath + " 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     std::string output;
     char buffer[4096];
@@ -188,9 +189,8 @@ std::string RunProgram(const std::string& arguments, const std::string& input, i
 TEST(DriverProcessTest, AnswersOneJsonLinePerCommand) {
     test::TempDir data;
     int exitCode = -1;
-    const std::string output =
-        RunProgram("--headless --driver --seed 3 --data " + data.Path(), "frames 2\nnot-a-command\ntap ButtonA\nquit\n",
-                   exitCode);
+    const std::string output = RunProgram("--headless --driver --seed 3 --data " + data.Path(),
+                                          "frames 2\nnot-a-command\ntap ButtonA\nquit\n", exitCode);
     EXPECT_EQ(exitCode, 0);
     std::istringstream lines(output);
     std::vector<Json> answers;

@@ -106,7 +106,8 @@ TEST_F(UiAnimationTest, ClipsPoseTheirTracksAndFireEventsInTimeOrder) {
     EXPECT_EQ(sink->calls, (std::vector<std::string>{"Covered(x)@26", "Unhandled()@32", "Done()@50"}));
     EXPECT_FALSE(animation->IsPlaying());
     EXPECT_FLOAT_EQ(wipe->Animated().alpha, 0.0f);
-    EXPECT_TRUE(engine->GetLog().Contains("Animation event \"Unhandled\" of clip \"WholeTransition\" has no receiver"));
+    EXPECT_TRUE(engine->GetLog().Contains(
+        "Animation event \"Unhandled\" of clip \"WholeTransition\" has no receiver"));
     EXPECT_FALSE(animation->Play("Missing"));
 }
 
