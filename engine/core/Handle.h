@@ -42,47 +42,55 @@ private:
     std::vector<Fixup> m_Fixups;
 };
 
+// T may be incomplete where a handle is declared or copied (headers forward-declare the widgets they
+// link to); it must be complete where a handle is made from a pointer or dereferenced.
 template <class T>
 class Handle {
 public:
     Handle() = default;
     Handle(std::nullptr_t) {}
     Handle(T* target);
-    Handle(const Handle& other) : m_Pointer(other.m_Pointer), m_Life(other.m_Life) { DeferCloneFixup(); }
+    Handle(const Handle& other) : m_Base(other.m_Base), m_Life(other.m_Life) { DeferCloneFixup(); }
     Handle& operator=(const Handle& other) = default;
     Handle(Handle&&) noexcept = default;
     Handle& operator=(Handle&&) noexcept = default;
 
-    T* Get() const { return m_Life.expired() ? nullptr : m_Pointer; }
+    T* Get() const { return m_Life.expired() ? nullptr : Restore(m_Base); }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return !m_Life.expired(); }
     bool IsValid() const { return !m_Life.expired(); }
     void Reset() {
-        m_Pointer = nullptr;
+        m_Base = nullptr;
         m_Life.reset();
     }
     friend bool operator==(const Handle& a, const Handle& b) { return a.Get() == b.Get(); }
     friend bool operator==(const Handle& a, const T* b) { return a.Get() == b; }
 
 private:
-    void DeferCloneFixup();
-    static void* Erase(T* pointer) {
-        if constexpr (std::is_base_of_v<Component, T>) {
-            return static_cast<Component*>(pointer);
-        } else {
-            return static_cast<SceneObject*>(pointer);
+    void DeferCloneFixup() {
+        CloneContext* context = CloneContext::Current();
+        if (context == nullptr || m_Base == nullptr) {
+            return;
         }
+        context->Defer({this, [](void* raw, const CloneContext& ctx) {
+                            auto* self = static_cast<Handle*>(raw);
+                            if (const auto* target = ctx.Find(self->m_Base)) {
+                                self->m_Base = target->pointer;
+                                self->m_Life = target->life;
+                            }
+                        }});
     }
-    static T* Restore(void* pointer) {
+    static T* Restore(void* base) {
         if constexpr (std::is_base_of_v<Component, T>) {
-            return static_cast<T*>(static_cast<Component*>(pointer));
+            return static_cast<T*>(static_cast<Component*>(base));
         } else {
-            return static_cast<T*>(static_cast<SceneObject*>(pointer));
+            return static_cast<T*>(static_cast<SceneObject*>(base));
         }
     }
 
-    T* m_Pointer = nullptr;
+    // The target as its engine base (Component* or SceneObject*), so copying needs no complete T.
+    void* m_Base = nullptr;
     std::weak_ptr<char> m_Life;
 };
 
@@ -96,28 +104,14 @@ const LifeToken& LifeOf(const Component* component);
 template <class T>
 Handle<T>::Handle(T* target) {
     if (target != nullptr) {
-        m_Pointer = target;
         if constexpr (std::is_base_of_v<Component, T>) {
+            m_Base = static_cast<Component*>(target);
             m_Life = LifeOf(static_cast<const Component*>(target));
         } else {
+            m_Base = static_cast<SceneObject*>(target);
             m_Life = LifeOf(static_cast<const SceneObject*>(target));
         }
     }
-}
-
-template <class T>
-void Handle<T>::DeferCloneFixup() {
-    CloneContext* context = CloneContext::Current();
-    if (context == nullptr || m_Pointer == nullptr) {
-        return;
-    }
-    context->Defer({this, [](void* raw, const CloneContext& ctx) {
-                        auto* self = static_cast<Handle*>(raw);
-                        if (const auto* target = ctx.Find(Erase(self->m_Pointer))) {
-                            self->m_Pointer = Restore(target->pointer);
-                            self->m_Life = target->life;
-                        }
-                    }});
 }
 
 } // namespace pellmoor

@@ -17,6 +17,16 @@ namespace {
 
 constexpr unsigned long long kMaxFramesPerCommand = 100'000'000ULL;
 
+// Built by appending: GCC 12 warns falsely on `"literal" + std::string&&` in release builds.
+std::string Quoted(std::string_view text) {
+    std::string out;
+    out.reserve(text.size() + 2);
+    out += '"';
+    out += text;
+    out += '"';
+    return out;
+}
+
 json Fail(std::string error) {
     return json{{"ok", false}, {"error", std::move(error)}};
 }
@@ -111,10 +121,10 @@ TargetMatch ResolveTarget(const Engine& engine, std::string_view target) {
         matches = std::move(next);
     }
     if (matches.empty()) {
-        return {nullptr, "no object matches \"" + std::string(target) + "\""};
+        return {nullptr, "no object matches " + Quoted(target)};
     }
     if (matches.size() > 1) {
-        return {nullptr, "\"" + std::string(target) + "\" is ambiguous: " + JoinPaths(matches)};
+        return {nullptr, Quoted(target) + " is ambiguous: " + JoinPaths(matches)};
     }
     return {matches.front(), {}};
 }
@@ -189,14 +199,14 @@ json Driver::Execute(std::string_view line) {
     if (command == "frames") {
         auto count = ParseCount(rest);
         if (!count) {
-            return Fail("bad number: \"" + std::string(rest) + "\"");
+            return Fail("bad number: " + Quoted(rest));
         }
         return RunFrames({}, *count);
     }
     if (command == "wait") {
         auto seconds = ParseSeconds(rest);
         if (!seconds) {
-            return Fail("bad number: \"" + std::string(rest) + "\"");
+            return Fail("bad number: " + Quoted(rest));
         }
         const double until = m_Engine.Time() + *seconds - 1e-9;
         while (m_Engine.Time() < until && !m_Engine.HasQuit()) {
@@ -276,7 +286,7 @@ json Driver::Execute(std::string_view line) {
         m_Finished = true;
         return json{{"ok", true}};
     }
-    return Fail("unknown command: \"" + std::string(command) + "\"");
+    return Fail("unknown command: " + Quoted(command));
 }
 
 json Driver::Tap(std::string_view target) {
@@ -286,12 +296,12 @@ json Driver::Tap(std::string_view target) {
     }
     SceneObject* object = match.object;
     if (!object->ActiveInHierarchy()) {
-        return Fail("\"" + object->Path() + "\" is hidden");
+        return Fail(Quoted(object->Path()) + " is hidden");
     }
     UiSystem& ui = m_Engine.Ui();
     const std::optional<RectF> rect = ui.WorldRect(*object);
     if (!rect || rect->w <= 0.0f || rect->h <= 0.0f) {
-        return Fail("\"" + object->Path() + "\" has no area to press");
+        return Fail(Quoted(object->Path()) + " has no area to press");
     }
     const Vec2 centre = rect->Center();
     const HitResult hit = ui.HitTest(centre);
@@ -300,8 +310,8 @@ json Driver::Tap(std::string_view target) {
                          (IsSelfOrAncestor(object, hit.target) || IsSelfOrAncestor(hit.target, object));
     if (!reaches) {
         json answer =
-            Fail("\"" + object->Path() + "\" is covered" +
-                 (hit.target ? " by \"" + hit.target->Path() + "\"" : std::string(" by nothing pressable")));
+            Fail(Quoted(object->Path()) + " is covered" +
+                 (hit.target ? " by " + Quoted(hit.target->Path()) : std::string(" by nothing pressable")));
         if (hit.target) {
             answer["hit"] = hit.target->Path();
         }
@@ -328,13 +338,13 @@ json Driver::Type(std::string_view rest) {
     }
     auto* field = match.object->GetComponent<InputField>();
     if (field == nullptr) {
-        return Fail("\"" + match.object->Path() + "\" is not an input field");
+        return Fail(Quoted(match.object->Path()) + " is not an input field");
     }
     if (!field->IsActiveAndEnabled()) {
-        return Fail("\"" + match.object->Path() + "\" is hidden");
+        return Fail(Quoted(match.object->Path()) + " is hidden");
     }
     if (!field->interactable) {
-        return Fail("\"" + match.object->Path() + "\" is not interactable");
+        return Fail(Quoted(match.object->Path()) + " is not interactable");
     }
     m_Engine.Ui().Focus(field);
     FrameInput input;

@@ -135,6 +135,8 @@ HitResult UiSystem::HitTest(Vec2 point) const {
     return result;
 }
 
+InputField* UiSystem::Focused() const { return m_Focused.Get(); }
+
 void UiSystem::Focus(InputField* field) {
     if (InputField* old = m_Focused.Get(); old != nullptr && old != field) {
         old->m_Focused = false;

@@ -53,7 +53,7 @@ public:
     // Step 2 of the frame.
     void Deliver(const FrameInput& input);
     void Focus(InputField* field);
-    InputField* Focused() const { return m_Focused.Get(); }
+    InputField* Focused() const;
     // What the last press of the last frame hit, for the driver's `tap`.
     const HitResult& LastPress() const { return m_LastPress; }
 
