@@ -14,6 +14,10 @@ echo "== clang build (warnings are errors)"
 CC=clang CXX=clang++ cmake -S . -B build/clang -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPELLMOOR_WERROR=ON >/dev/null
 cmake --build build/clang -j "$jobs"
 
+echo "== g++ release build (optimiser warnings are errors too)"
+cmake --preset release >/dev/null
+cmake --build --preset release -j "$jobs"
+
 echo "== g++ build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake --preset dev >/dev/null
 cmake --build --preset dev -j "$jobs"
