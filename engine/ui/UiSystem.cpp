@@ -135,7 +135,9 @@ HitResult UiSystem::HitTest(Vec2 point) const {
     return result;
 }
 
-InputField* UiSystem::Focused() const { return m_Focused.Get(); }
+InputField* UiSystem::Focused() const {
+    return m_Focused.Get();
+}
 
 void UiSystem::Focus(InputField* field) {
     if (InputField* old = m_Focused.Get(); old != nullptr && old != field) {

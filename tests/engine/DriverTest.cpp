@@ -189,8 +189,9 @@ std::string RunProgram(const std::string& arguments, const std::string& input, i
 TEST(DriverProcessTest, AnswersOneJsonLinePerCommand) {
     test::TempDir data;
     int exitCode = -1;
-    const std::string output = RunProgram("--headless --driver --seed 3 --data " + data.Path(),
-                                          "frames 2\nnot-a-command\ntap ButtonA\nquit\n", exitCode);
+    const std::string output =
+        RunProgram("--headless --driver --start-scene 0 --seed 3 --data " + data.Path(),
+                   "frames 2\nnot-a-command\ntap ButtonA\nquit\n", exitCode);
     EXPECT_EQ(exitCode, 0);
     std::istringstream lines(output);
     std::vector<Json> answers;

@@ -1,0 +1,20 @@
+// The rating prompt. For now only its question counter, which the game controller feeds; the
+// prompt itself compares it with the remote threshold.
+#pragma once
+
+#include "engine/core/Component.h"
+#include "engine/core/ProcessState.h"
+
+#include <cstdint>
+
+namespace pellmoor {
+
+class Rate : public Component {
+public:
+    // Questions loaded since launch or since the last automatic prompt.
+    static inline ProcessState<std::int32_t> RateCounter{0};
+    // Remote threshold; the remote configuration's worker threads write it.
+    static inline AtomicProcessState<std::int64_t> RateCountToShow{0};
+};
+
+} // namespace pellmoor

@@ -1,0 +1,380 @@
+#include "game/scenes/GameplayScene.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Content.h"
+#include "engine/ui/Widgets.h"
+#include "game/ads/TestAdShow.h"
+#include "game/audio/SoundController.h"
+#include "game/play/AdminAccess.h"
+#include "game/play/GameManager.h"
+#include "game/play/IncrementalValues.h"
+#include "game/play/PauseManager.h"
+#include "game/play/QuestionCategory.h"
+#include "game/scenes/SceneStyle.h"
+#include "game/scenes/SceneText.h"
+#include "game/scenes/TransitionOverlay.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <memory>
+
+namespace pellmoor {
+
+namespace {
+
+// Canvas heights of the question screen, from the top.
+constexpr float kTopBarHeight = 84.0f;
+constexpr float kFirstCardTop = 96.0f;
+constexpr float kCardHeight = 500.0f;
+constexpr float kCardGap = 20.0f;
+constexpr float kFirstCardBottom = kFirstCardTop + kCardHeight;
+constexpr float kSecondCardTop = kFirstCardBottom + kCardGap;
+constexpr float kSecondCardBottom = kSecondCardTop + kCardHeight;
+constexpr float kSeam = kFirstCardBottom + kCardGap * 0.5f;
+// Each card keeps its percentage at its outer end, away from the badge on the seam, and its text
+// in between.
+constexpr float kShareHeight = 124.0f;
+constexpr float kShareInset = 14.0f;
+constexpr float kTextClearOfShare = kShareInset + kShareHeight + 10.0f;
+constexpr float kTextClearOfBadge = 72.0f;
+constexpr float kControlsY = 1172.0f;
+
+constexpr float kCategoryCardHeight = 260.0f;
+constexpr float kCategoryGap = 24.0f;
+constexpr float kCategoryCardWidth = (kCanvasWidth - 2.0f * style::kMargin - kCategoryGap) * 0.5f;
+
+std::string IconFor(const std::string& categoryName) {
+    std::string icon = "category_";
+    for (const char c : categoryName) {
+        icon += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return icon;
+}
+
+// The winner's text steps back a little so its big share reads first.
+ClipPtr TextShrinkOutClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "TextShrinkOut";
+    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}, {0.3, 0.86f, Ease::EaseOut}});
+    return clip;
+}
+
+ClipPtr EmberClip(double seconds, float rise) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Drift";
+    clip->loop = true;
+    clip->Track("", AnimProperty::OffsetY, {{0.0, 0.0f}, {seconds, -rise}});
+    clip->Track("", AnimProperty::Alpha,
+                {{0.0, 0.0f}, {seconds * 0.2, 0.9f}, {seconds * 0.7, 0.55f}, {seconds, 0.0f}});
+    return clip;
+}
+
+ClipPtr SpinClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Spin";
+    clip->loop = true;
+    clip->Track("", AnimProperty::Rotation, {{0.0, 0.0f}, {1.0, 360.0f}});
+    return clip;
+}
+
+void BuildManagers(Engine& engine) {
+    SceneObject* sound = engine.CreateObject("SoundController");
+    auto* source = sound->AddComponent<AudioSource>();
+    auto* controller = sound->AddComponent<SoundController>();
+    controller->src = Handle<AudioSource>(source);
+    controller->TransitionClip = engine.Audio().LoadClip("transition");
+
+    engine.CreateObject("PauseManager")->AddComponent<PauseManager>();
+    engine.CreateObject("TestAdShow")->AddComponent<TestAdShow>();
+}
+
+std::vector<Categories> BuildQuestionCategories(Engine& engine, const GameContent* content) {
+    std::vector<Categories> list;
+    SceneObject* holder = engine.CreateObject("QuestionCategories");
+    if (content == nullptr) {
+        return list;
+    }
+    for (const CategoryContent& category : content->categories) {
+        auto* questions = holder->CreateChild(category.name)->AddComponent<QuestionCategory>();
+        questions->LoadFrom(category);
+        list.push_back({category.name, Handle<QuestionCategory>(questions)});
+    }
+    return list;
+}
+
+SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, float top, Color color,
+                             bool shareOnTop) {
+    SceneObject* card =
+        MakeButton(engine, canvas, name, TopBand(top, top + kCardHeight, style::kMargin), color);
+    card->GetComponent<Button>()->interactable = false; // opened by the game once a question settles
+    const float textTop = shareOnTop ? kTextClearOfShare : kTextClearOfBadge;
+    const float textBottom = shareOnTop ? kTextClearOfBadge : kTextClearOfShare;
+    Label* text =
+        MakeLabel(engine, card, "Text", {{0, 0}, {1, 1}, {36, textTop}, {-36, -textBottom}}, "", 42.0f, true);
+    text->minFontSize = 30.0f;
+    Animation* motion = AddPopIn(&text->Object(), false);
+    motion->AddClip(TextShrinkOutClip());
+    return card;
+}
+
+IncrementalValues* BuildShareLabel(Engine& engine, SceneObject* holder, const char* name, float top) {
+    Label* label =
+        MakeLabel(engine, holder, name, TopBand(top, top + kShareHeight, style::kMargin), "", 96.0f, true);
+    label->minFontSize = 0.0f;
+    auto* counter = label->Object().AddComponent<IncrementalValues>();
+    counter->ValueTxt = Handle<Label>(label);
+    return counter;
+}
+
+void BuildOrBadge(Engine& engine, SceneObject* canvas, const GameContent* content) {
+    SceneObject* ring = MakeImage(engine, canvas, "OrBadge",
+                                  RectTransform::Box({0.5f, 0.0f}, {132, 132}, {0, kSeam}), style::kText, 66);
+    SceneObject* inner =
+        MakeImage(engine, ring, "Disc", RectTransform::Box({0.5f, 0.5f}, {116, 116}), style::kBackground, 58);
+    MakeLabel(engine, inner, "Label", RectTransform::Fill(10), TranslatedText(content, "OR", "OR"), 34.0f,
+              true);
+}
+
+void BuildEmbers(Engine& engine, SceneObject* parent) {
+    struct Ember {
+        float x, y, size, seconds, rise;
+        std::uint32_t color;
+    };
+    // Laid out by hand so the panel looks the same on every launch.
+    static constexpr std::array<Ember, 14> kEmbers{{{70, 1180, 10, 4.2f, 320, 0xF5A524},
+                                                    {150, 1010, 7, 5.1f, 260, 0xFF8B3D},
+                                                    {230, 1230, 12, 3.8f, 380, 0xFFC53D},
+                                                    {300, 940, 6, 4.6f, 240, 0xF5A524},
+                                                    {380, 1150, 9, 5.5f, 340, 0xFF8B3D},
+                                                    {450, 1060, 14, 4.0f, 300, 0xFFC53D},
+                                                    {520, 1220, 8, 4.8f, 360, 0xF5A524},
+                                                    {600, 980, 11, 3.6f, 280, 0xFF8B3D},
+                                                    {660, 1190, 7, 5.3f, 330, 0xFFC53D},
+                                                    {110, 820, 6, 4.4f, 220, 0xFF8B3D},
+                                                    {260, 700, 8, 5.8f, 260, 0xF5A524},
+                                                    {420, 780, 6, 4.1f, 200, 0xFFC53D},
+                                                    {560, 660, 9, 5.0f, 240, 0xFF8B3D},
+                                                    {640, 840, 6, 4.7f, 210, 0xF5A524}}};
+    for (size_t i = 0; i < kEmbers.size(); ++i) {
+        const Ember& e = kEmbers[i];
+        SceneObject* ember = MakeImage(engine, parent, "Ember" + std::to_string(i + 1),
+                                       RectTransform::Box({0, 0}, {e.size, e.size}, {e.x, e.y}),
+                                       Color::Hex(e.color, 220), e.size * 0.5f);
+        auto* drift = ember->AddComponent<Animation>();
+        drift->AddClip(EmberClip(e.seconds, e.rise));
+        drift->playAutomatically = true;
+    }
+}
+
+void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* content,
+                        const Handle<GameManager>& game, SceneObject*& panelOut, SceneObject*& embersOut) {
+    SceneObject* panel =
+        MakeImage(engine, canvas, "Categories", RectTransform::Fill(), style::kBackground, 0, true);
+    MakeSprite(engine, panel, "Backdrop", RectTransform::Fill(), "backdrop", false);
+    SceneObject* embers = engine.CreateObject("EmberEffect", panel);
+    BuildEmbers(engine, embers);
+
+    MakeLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin),
+              TranslatedText(content, "PickCategory", "Pick a category"), 54.0f, true);
+    MakeLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin),
+              TranslatedText(content, "TapToStart", "Tap one to start"), 28.0f, false, style::kTextMuted);
+
+    SceneObject* viewport = engine.CreateObject("CategoryScroll", panel);
+    viewport->Layout() = {{0, 0}, {1, 1}, {0, 320}, {0, -40}};
+    auto* scroll = viewport->AddComponent<ScrollView>();
+    SceneObject* grid = engine.CreateObject("CategoryGrid", viewport);
+    scroll->content = Handle<SceneObject>(grid);
+
+    const size_t count = content != nullptr ? content->categories.size() : 0;
+    const size_t rows = (count + 1) / 2;
+    grid->Layout() = TopBand(0, rows * (kCategoryCardHeight + kCategoryGap));
+    for (size_t i = 0; i < count; ++i) {
+        const CategoryContent& category = content->categories[i];
+        const float x = style::kMargin + static_cast<float>(i % 2) * (kCategoryCardWidth + kCategoryGap);
+        const float y = static_cast<float>(i / 2) * (kCategoryCardHeight + kCategoryGap);
+        SceneObject* card =
+            MakeButton(engine, grid, "Category_" + category.name,
+                       {{0, 0}, {0, 0}, {x, y}, {x + kCategoryCardWidth, y + kCategoryCardHeight}},
+                       style::CategoryColor(i), 28.0f);
+        // After the opening wipe, one card after another.
+        AddPopIn(card, true, 0.3 + 0.06 * static_cast<double>(i));
+        MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {128, 128}, {0, 100}),
+                   IconFor(category.name));
+        MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {16, -92}, {-16, -24}},
+                  InCurrentLanguage(category.titles), 34.0f, true);
+        auto* button = card->GetComponent<Button>();
+        if (category.name == "STANDARD") {
+            button->AddListener([game] {
+                if (GameManager* manager = game.Get()) {
+                    manager->StandardCategorySelect();
+                }
+            });
+        } else {
+            button->AddListener([game, name = category.name] {
+                if (GameManager* manager = game.Get()) {
+                    manager->CategorySelect(name);
+                }
+            });
+        }
+    }
+    panelOut = panel;
+    embersOut = embers;
+}
+
+SceneObject* BuildLoadingScreen(Engine& engine, SceneObject* canvas, Label*& textOut) {
+    SceneObject* screen =
+        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* card = MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
+                                  style::kSurface, style::kCorner);
+    SceneObject* spinner =
+        MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
+    auto* spin = spinner->AddComponent<Animation>();
+    spin->AddClip(SpinClip());
+    spin->playAutomatically = true;
+    textOut =
+        MakeLabel(engine, card, "LoadingTxt", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}}, "", 34.0f, true);
+    return screen;
+}
+
+template <class Action>
+void Bind(SceneObject* object, Action action) {
+    object->GetComponent<Button>()->AddListener(std::move(action));
+}
+
+} // namespace
+
+void BuildGameplayScene(Engine& engine) {
+    const GameContent* content = engine.Service<const GameContent>();
+
+    BuildManagers(engine);
+    std::vector<Categories> categoryList = BuildQuestionCategories(engine, content);
+
+    auto* game = engine.CreateObject("GameManager")->AddComponent<GameManager>();
+    const Handle<GameManager> gameLink(game);
+    auto* admin = engine.CreateObject("AdminAccess")->AddComponent<AdminAccess>();
+    const Handle<AdminAccess> adminLink(admin);
+
+    SceneObject* canvas = MakeImage(engine, nullptr, "Canvas", RectTransform::Fill(), style::kBackground);
+    MakeSprite(engine, canvas, "Backdrop", RectTransform::Fill(), "backdrop", false);
+
+    SceneObject* topBar =
+        MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
+    MakeLabel(engine, topBar, "Prompt", RectTransform::Fill(16),
+              TranslatedText(content, "WouldYouRather", "Would you rather?"), 30.0f, true, style::kTextMuted);
+    SceneObject* adminButton =
+        MakeButton(engine, topBar, "AdminButton", RectTransform::Box({1.0f, 0.5f}, {60, 60}, {-46, 0}),
+                   style::kSurfaceRaised, 30);
+    MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(13), "admin");
+
+    SceneObject* choice1 = BuildChoiceCard(engine, canvas, "Choice1", kFirstCardTop, style::kFirstSide, true);
+    SceneObject* firstPanel = MakeImage(engine, canvas, "FirstChoicePanel",
+                                        TopBand(kFirstCardTop, kFirstCardBottom, style::kMargin),
+                                        style::kLoserShade, style::kCorner);
+    SceneObject* choice2 =
+        BuildChoiceCard(engine, canvas, "Choice2", kSecondCardTop, style::kSecondSide, false);
+    SceneObject* secondPanel = MakeImage(engine, canvas, "SecondChoicePanel",
+                                         TopBand(kSecondCardTop, kSecondCardBottom, style::kMargin),
+                                         style::kLoserShade, style::kCorner);
+    BuildOrBadge(engine, canvas, content);
+
+    SceneObject* skipButton =
+        MakeButton(engine, canvas, "SkipBtn", RectTransform::Box({0.5f, 0.0f}, {260, 76}, {0, kControlsY}),
+                   style::kSurfaceRaised, 38);
+    skipButton->GetComponent<Button>()->interactable = false;
+    MakeLabel(engine, skipButton, "Label", RectTransform::Fill(12), TranslatedText(content, "Skip", "Skip"),
+              30.0f, true, style::kTextMuted);
+    AddPopIn(skipButton, false);
+
+    SceneObject* shares = engine.CreateObject("ChoiceVoteTexts", canvas);
+    IncrementalValues* share1 =
+        BuildShareLabel(engine, shares, "Choice1VotesTxt", kFirstCardTop + kShareInset);
+    IncrementalValues* share2 =
+        BuildShareLabel(engine, shares, "Choice2VotesTxt", kSecondCardBottom - kShareInset - kShareHeight);
+    // Part of the result display: it comes and goes with the shares.
+    SceneObject* next =
+        MakeButton(engine, shares, "NextButton", RectTransform::Box({0.5f, 0.0f}, {440, 84}, {0, kControlsY}),
+                   style::kText, 42);
+    MakeLabel(engine, next, "Label", RectTransform::Fill(12), TranslatedText(content, "Next", "Next"), 34.0f,
+              true, style::kTextDark);
+    AddPopIn(next, true);
+
+    SceneObject* approval = engine.CreateObject("ApprovalBtns", canvas);
+    SceneObject* approve =
+        MakeButton(engine, approval, "Approve", RectTransform::Box({0.0f, 0.0f}, {104, 104}, {96, kSeam}),
+                   style::kApprove, 52);
+    MakeSprite(engine, approve, "Icon", RectTransform::Fill(24), "approve");
+    SceneObject* disapprove =
+        MakeButton(engine, approval, "Disapprove", RectTransform::Box({1.0f, 0.0f}, {104, 104}, {-96, kSeam}),
+                   style::kSurfaceRaised, 52);
+    MakeSprite(engine, disapprove, "Icon", RectTransform::Fill(26), "disapprove");
+
+    SceneObject* categories = nullptr;
+    SceneObject* embers = nullptr;
+    BuildCategoryPanel(engine, canvas, content, gameLink, categories, embers);
+
+    Label* loadingText = nullptr;
+    SceneObject* loading = BuildLoadingScreen(engine, canvas, loadingText);
+
+    game->categoryList = std::move(categoryList);
+    game->Choice1 = Handle<SceneObject>(choice1);
+    game->Choice2 = Handle<SceneObject>(choice2);
+    game->Choice1VotesTxt = Handle<IncrementalValues>(share1);
+    game->Choice2VotesTxt = Handle<IncrementalValues>(share2);
+    game->ChoiceVoteTexts = Handle<SceneObject>(shares);
+    game->SkipBtn = Handle<SceneObject>(skipButton);
+    game->FirstChoicePanel = Handle<SceneObject>(firstPanel);
+    game->SecondChoicePanel = Handle<SceneObject>(secondPanel);
+    game->LoadingScreen = Handle<SceneObject>(loading);
+    game->LoadingTxt = Handle<Label>(loadingText);
+    game->Categories = Handle<SceneObject>(categories);
+    game->EmberEffect = Handle<SceneObject>(embers);
+    admin->ApprovalBtns = Handle<SceneObject>(approval);
+
+    Bind(choice1, [gameLink] {
+        if (GameManager* manager = gameLink.Get()) {
+            manager->Choice(1);
+        }
+    });
+    Bind(choice2, [gameLink] {
+        if (GameManager* manager = gameLink.Get()) {
+            manager->Choice(2);
+        }
+    });
+    Bind(skipButton, [gameLink] {
+        if (GameManager* manager = gameLink.Get()) {
+            manager->SkipQuestion();
+        }
+    });
+    Bind(next, [gameLink] {
+        if (GameManager* manager = gameLink.Get()) {
+            manager->InitiateLoadChoices();
+        }
+    });
+    Bind(adminButton, [adminLink] {
+        if (AdminAccess* access = adminLink.Get()) {
+            access->ActivateAdminBtns();
+        }
+    });
+    Bind(approve, [adminLink] {
+        if (AdminAccess* access = adminLink.Get()) {
+            access->ApproveChoices();
+        }
+    });
+    Bind(disapprove, [adminLink] {
+        if (AdminAccess* access = adminLink.Get()) {
+            access->DisapproveChoice();
+        }
+    });
+
+    BuildTransitionOverlay(engine);
+}
+
+void RegisterGameplayScene(Engine& engine) {
+    engine.RegisterScene(kGameplaySceneIndex, kGameplaySceneName, BuildGameplayScene);
+}
+
+} // namespace pellmoor

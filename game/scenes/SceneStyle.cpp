@@ -1,0 +1,86 @@
+#include "game/scenes/SceneStyle.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Engine.h"
+#include "engine/ui/Widgets.h"
+
+#include <array>
+#include <memory>
+
+namespace pellmoor {
+
+namespace style {
+
+Color CategoryColor(size_t index) {
+    static constexpr std::array<Color, 6> kPalette{Color::Hex(0x8E4EC6), Color::Hex(0x12A594),
+                                                   Color::Hex(0xD6409F), Color::Hex(0xF76B15),
+                                                   Color::Hex(0x30A46C), Color::Hex(0x0090FF)};
+    return kPalette[index % kPalette.size()];
+}
+
+} // namespace style
+
+RectTransform TopBand(float top, float bottom, float inset) {
+    return {{0.0f, 0.0f}, {1.0f, 0.0f}, {inset, top}, {-inset, bottom}};
+}
+
+SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                       Color color, float cornerRadius, bool raycastTarget) {
+    SceneObject* object = engine.CreateObject(std::move(name), parent);
+    object->Layout() = rect;
+    auto* image = object->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = cornerRadius;
+    image->raycastTarget = raycastTarget;
+    return object;
+}
+
+SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                        std::string sprite, bool preserveAspect) {
+    SceneObject* object = MakeImage(engine, parent, std::move(name), rect, style::kText);
+    auto* image = object->GetComponent<Image>();
+    image->sprite = std::move(sprite);
+    image->preserveAspect = preserveAspect;
+    return object;
+}
+
+Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                 std::string text, float fontSize, bool bold, Color color) {
+    SceneObject* object = engine.CreateObject(std::move(name), parent);
+    object->Layout() = rect;
+    auto* label = object->AddComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = fontSize;
+    label->bold = bold;
+    label->color = color;
+    // Every text has to fit its box in all six languages; German runs long.
+    label->minFontSize = fontSize * 0.7f;
+    return label;
+}
+
+SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                        Color color, float cornerRadius) {
+    SceneObject* object = MakeImage(engine, parent, std::move(name), rect, color, cornerRadius, true);
+    object->AddComponent<Button>();
+    return object;
+}
+
+ClipPtr PopInClip(double delay) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = kPopIn;
+    const double end = delay + 0.3;
+    clip->Track("", AnimProperty::Scale, {{0.0, 0.85f}, {delay, 0.85f}, {end, 1.0f, Ease::EaseOut}});
+    clip->Track("", AnimProperty::Alpha, {{0.0, 0.0f}, {delay, 0.0f}, {end, 1.0f, Ease::EaseOut}});
+    clip->Track("", AnimProperty::OffsetY, {{0.0, 0.0f}, {end, 0.0f}});
+    return clip;
+}
+
+Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
+    auto* animation = object->AddComponent<Animation>();
+    animation->AddClip(PopInClip(delay));
+    animation->SetDefaultClip(kPopIn);
+    animation->playAutomatically = onEnable;
+    return animation;
+}
+
+} // namespace pellmoor

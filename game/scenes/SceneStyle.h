@@ -1,0 +1,61 @@
+// The look both scenes share: colours, corner radius, margins, and builders for the few kinds of
+// widget the game is made of, so screens built apart still look like one game.
+#pragma once
+
+#include "engine/anim/AnimationClip.h"
+#include "engine/core/Geometry.h"
+
+#include <string>
+
+namespace pellmoor {
+
+class Animation;
+class Engine;
+class Label;
+class SceneObject;
+
+namespace style {
+
+inline constexpr Color kBackground = Color::Hex(0x141A33);
+inline constexpr Color kSurface = Color::Hex(0x1F2750);
+inline constexpr Color kSurfaceRaised = Color::Hex(0x2A3366);
+inline constexpr Color kFirstSide = Color::Hex(0xE5484D);
+inline constexpr Color kSecondSide = Color::Hex(0x3E63DD);
+inline constexpr Color kText = Color::Hex(0xFFFFFF);
+inline constexpr Color kTextMuted = Color::Hex(0xB9C0E4);
+inline constexpr Color kTextDark = Color::Hex(0x141A33);
+inline constexpr Color kApprove = Color::Hex(0x30A46C);
+// Laid over a card that lost the vote: dark enough to read as "not this one", light enough to
+// still read the text underneath.
+inline constexpr Color kLoserShade = Color{8, 11, 26, 165};
+inline constexpr Color kDim = Color{8, 11, 26, 205};
+
+inline constexpr float kCorner = 24.0f;
+inline constexpr float kMargin = 40.0f;
+
+// Category cards take these in button order, round and round.
+Color CategoryColor(size_t index);
+
+} // namespace style
+
+// A rect from the canvas top: left and right margins, top and bottom as distances from the top.
+RectTransform TopBand(float top, float bottom, float inset = 0.0f);
+
+SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                       Color color, float cornerRadius = 0.0f, bool raycastTarget = false);
+SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                        std::string sprite, bool preserveAspect = true);
+Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                 std::string text, float fontSize, bool bold, Color color = style::kText);
+// An image that takes presses, with a Button; the caller binds it.
+SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                        Color color, float cornerRadius = style::kCorner);
+
+// Entry motion: scale 0.85 to 1 and alpha 0 to 1 over 0.3 s, easing out, after `delay` seconds.
+// It also puts the offset back, so an entry undoes whatever clip ran before it.
+ClipPtr PopInClip(double delay = 0.0);
+inline constexpr const char* kPopIn = "PopIn";
+// Adds an Animation holding the pop-in as its default clip.
+Animation* AddPopIn(SceneObject* object, bool onEnable, double delay = 0.0);
+
+} // namespace pellmoor

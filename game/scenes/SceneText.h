@@ -1,0 +1,18 @@
+// Label texts in the language in force when a scene is built, English when none is set yet.
+#pragma once
+
+#include "engine/io/Content.h"
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace pellmoor {
+
+// Index into the six-language arrays of the content (EN ES PT DE FR IT).
+size_t CurrentLanguageIndex();
+// The translation of `key`, or `fallback` when the content has none.
+std::string TranslatedText(const GameContent* content, std::string_view key, std::string_view fallback);
+std::string InCurrentLanguage(const std::array<std::string, kLanguageCount>& texts);
+
+} // namespace pellmoor
