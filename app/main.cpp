@@ -1,15 +1,23 @@
 // pellmoor: picks the window or the headless front end and wires the game into the engine.
 #include "app/CommandLine.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Content.h"
+#include "engine/io/Settings.h"
 #include "game/Game.h"
+#include "platform/device/Device.h"
+#include "platform/remote_config/CurlRemoteConfig.h"
+#include "platform/remote_config/RemoteDocument.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/SoftwareCanvas.h"
+#include "platform/web/UrlOpener.h"
 
-#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <iostream>
+#include <memory>
 #include <random>
-#include <thread>
 
 using namespace pellmoor;
 
@@ -54,32 +62,57 @@ int main(int argc, char** argv) {
     engineOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
     Engine engine(engineOptions);
     RegisterGame(engine, *content.content);
+    // After the engine, so it goes first: its workers write to the engine's log.
+    CurlRemoteConfigOptions remoteOptions;
+    remoteOptions.source = options.remoteConfig.empty()
+                               ? FileUrlFromPath(std::filesystem::path(contentDir) / "remote-config.json")
+                               : options.remoteConfig;
+    remoteOptions.calls = &engine.ServiceCalls();
+    remoteOptions.log = &engine.GetLog();
+    CurlRemoteConfig remoteConfig(std::move(remoteOptions));
+    engine.Provide<RemoteConfigService>(&remoteConfig);
+    // The language the game starts in and the clock the comments are dated by.
+    HostDevice device(engine, options.deviceLanguage, ParseLocalDateTime(options.clock));
+    engine.Provide<Device>(&device);
+    RecordingUrlOpener urlOpener(engine);
+    engine.Provide<UrlOpener>(&urlOpener);
 
-    const bool headless = options.headless;
-    if (!headless) {
-        engine.GetLog().Warning(
-            "The window front end is not built yet; running headless at 60 frames per second");
+    // The window goes up before the first scene is built, so its audio sources find the mixer.
+    std::unique_ptr<sdl::GameWindow> window;
+    if (!options.headless) {
+        sdl::WindowOptions windowOptions;
+        windowOptions.contentDir = contentDir;
+        windowOptions.screenshotDir =
+            std::filesystem::path(engine.GetSettings().FilePath()).parent_path().string();
+        windowOptions.frames = options.frames;
+        window = std::make_unique<sdl::GameWindow>(engine, windowOptions);
+        if (auto error = window->Open()) {
+            std::fprintf(stderr, "pellmoor: %s (add --headless to run without a window)\n", error->c_str());
+            return 1;
+        }
+    } else {
+        engine.SetAudioBackend(std::make_unique<NullAudioBackend>(contentDir + "/audio"));
     }
     if (!engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()))) {
         return 2;
     }
+    if (window) {
+        return window->Run();
+    }
 
     HeadlessHost host(engine);
+    // Only a screenshot wakes SDL in a headless run: a software renderer on a surface, no display.
+    sdl::SoftwareCanvas canvas(contentDir);
+    host.SetScreenshotter([&](const std::string& path) { return canvas.SavePng(engine, path); });
     if (options.driver) {
         return RunDriverLoop(engine, host, std::cin, std::cout);
     }
-    const auto frameTime = std::chrono::microseconds(16667);
-    auto next = std::chrono::steady_clock::now();
     for (std::uint64_t frame = 0; !engine.HasQuit(); ++frame) {
         if (options.frames && frame >= *options.frames) {
             engine.QuitNow();
             break;
         }
         host.RunFrame({});
-        if (!headless) {
-            next += frameTime;
-            std::this_thread::sleep_until(next);
-        }
     }
     return 0;
 }

@@ -2,18 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/Content.h"
-#include "game/scenes/DemoScene.h"
 #include "game/scenes/GameplayScene.h"
+#include "game/scenes/MainMenuScene.h"
 
 namespace pellmoor {
 
 int FirstSceneIndex() {
-    return kGameplaySceneIndex;
+    return kMainMenuSceneIndex;
 }
 
 void RegisterGame(Engine& engine, const GameContent& content) {
     engine.Provide<const GameContent>(&content);
-    RegisterDemoScene(engine);
+    RegisterMainMenuScene(engine);
     RegisterGameplayScene(engine);
 }
 

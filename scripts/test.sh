@@ -25,3 +25,9 @@ cmake --build --preset dev -j "$jobs"
 echo "== tests"
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j "$jobs"
+
+echo "== ThreadSanitizer: the code that crosses threads"
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs" --target pellmoor_tests
+TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/pellmoor_tests \
+  --gtest_filter='RemoteConfigThreadTest.*:FBRemoteConfigManagerTest.*:CurlRemoteConfigTest.*:RemoteValuesTest.*:RoutineTest.*'

@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <memory>
+#include <mutex>
 #include <string>
 #include <utility>
 
@@ -64,23 +65,34 @@ private:
 };
 
 // A text that worker threads write; readers get an immutable snapshot. Unset reads as null.
+// A mutex rather than std::atomic<std::shared_ptr>: libstdc++ 12 releases that one's inner lock with
+// relaxed ordering after a load, a race ThreadSanitizer reports and weakly ordered CPUs may act on.
+// The lock covers one pointer copy, never a wait.
 class AtomicProcessText final : public ProcessStateField {
 public:
     AtomicProcessText() = default;
-    void ResetToLaunchValue() override { m_Value.store(nullptr); }
+    void ResetToLaunchValue() override { Clear(); }
 
-    std::shared_ptr<const std::string> Get() const { return m_Value.load(std::memory_order_acquire); }
+    std::shared_ptr<const std::string> Get() const {
+        std::lock_guard lock(m_Mutex);
+        return m_Value;
+    }
     std::string GetOr(std::string fallback = {}) const {
         auto value = Get();
         return value ? *value : std::move(fallback);
     }
-    void Set(std::string value) {
-        m_Value.store(std::make_shared<const std::string>(std::move(value)), std::memory_order_release);
-    }
-    void Clear() { m_Value.store(nullptr); }
+    void Set(std::string value) { Exchange(std::make_shared<const std::string>(std::move(value))); }
+    void Clear() { Exchange(nullptr); }
 
 private:
-    std::atomic<std::shared_ptr<const std::string>> m_Value;
+    void Exchange(std::shared_ptr<const std::string> next) {
+        // `next` leaves with the old text after the unlock, so no text is freed under the lock.
+        std::lock_guard lock(m_Mutex);
+        m_Value.swap(next);
+    }
+
+    mutable std::mutex m_Mutex;
+    std::shared_ptr<const std::string> m_Value;
 };
 
 } // namespace pellmoor

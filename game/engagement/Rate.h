@@ -1,5 +1,5 @@
-// The rating prompt. For now only its question counter, which the game controller feeds; the
-// prompt itself compares it with the remote threshold.
+// The rating prompt. For now its question counter, which the game controller feeds, and the entry
+// point of the rate buttons; the prompt itself compares the counter with the remote threshold.
 #pragma once
 
 #include "engine/core/Component.h"
@@ -15,6 +15,10 @@ public:
     static inline ProcessState<std::int32_t> RateCounter{0};
     // Remote threshold; the remote configuration's worker threads write it.
     static inline AtomicProcessState<std::int64_t> RateCountToShow{0};
+
+    // The rate buttons of the main menu and the pause panel open the prompt through here, whatever
+    // the counter says.
+    static void OpenRateUI();
 };
 
 } // namespace pellmoor

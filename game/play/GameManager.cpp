@@ -160,10 +160,31 @@ bool GameManager::IsPaused() {
     return pause != nullptr && pause->IsGamePaused();
 }
 
-void GameManager::InitiateLoadChoices() {
-    if (IsPaused()) {
+void GameManager::OnUpdate() {
+    if (!LoadRefusedWhilePaused || IsPaused()) {
         return;
     }
+    LoadRefusedWhilePaused = false;
+    // Only where the refusal left the player stuck: an empty screen (the pause came during the wipe
+    // into play) or a skip that locked the buttons and loaded nothing. A result still on screen keeps
+    // its own next button, so the player moves on when ready.
+    const bool noQuestion = Choice1Word.empty();
+    const auto shown = [](const Handle<SceneObject>& object) {
+        return object.Get() != nullptr && object.Get()->ActiveSelf();
+    };
+    const bool skipLeftLocked = LevelFinished && !shown(SkipBtn) && !shown(ChoiceVoteTexts);
+    if (noQuestion || skipLeftLocked) {
+        InitiateLoadChoices();
+    }
+}
+
+void GameManager::InitiateLoadChoices() {
+    if (IsPaused()) {
+        // Not lost: OnUpdate loads it once the flag clears. Nothing is counted while paused.
+        LoadRefusedWhilePaused = true;
+        return;
+    }
+    LoadRefusedWhilePaused = false;
     if (!HasQuestions()) {
         GetLog().Warning("No question list chosen yet; nothing to load");
         return;

@@ -41,6 +41,8 @@ public:
     Handle<SceneObject> EmberEffect;
 
     void OnFirstRun() override;
+    // Makes up for a load that the pause refused, once the pause is over.
+    void OnUpdate() override;
 
     // Properties: plain reads and writes.
     bool _LevelFinished() const { return LevelFinished; }
@@ -93,6 +95,8 @@ private:
     std::int32_t Choice2Votes = 0;
     bool LevelFinished = false;
     bool FirstLoadChoice = false;
+    // A load came while paused and was refused; see OnUpdate.
+    bool LoadRefusedWhilePaused = false;
     std::shared_ptr<const QuestionsList> ChosenQuestions;
     Handle<QuestionCategory> ChosenCategory;
     Handle<Animation> animchoice1;

@@ -8,6 +8,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
 #include "game/audio/SoundController.h"
+#include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/play/AdminAccess.h"
 #include "game/play/GameManager.h"
 #include "game/play/IncrementalValues.h"
@@ -81,15 +82,16 @@ ClipPtr SpinClip() {
     return clip;
 }
 
-void BuildManagers(Engine& engine) {
+PauseManager* BuildManagers(Engine& engine) {
     SceneObject* sound = engine.CreateObject("SoundController");
     auto* source = sound->AddComponent<AudioSource>();
     auto* controller = sound->AddComponent<SoundController>();
     controller->src = Handle<AudioSource>(source);
     controller->TransitionClip = engine.Audio().LoadClip("transition");
 
-    engine.CreateObject("PauseManager")->AddComponent<PauseManager>();
+    auto* pause = engine.CreateObject("PauseManager")->AddComponent<PauseManager>();
     engine.CreateObject("TestAdShow")->AddComponent<TestAdShow>();
+    return pause;
 }
 
 std::vector<Categories> BuildQuestionCategories(Engine& engine, const GameContent* content) {
@@ -135,8 +137,9 @@ void BuildOrBadge(Engine& engine, SceneObject* canvas, const GameContent* conten
                                   RectTransform::Box({0.5f, 0.0f}, {132, 132}, {0, kSeam}), style::kText, 66);
     SceneObject* inner =
         MakeImage(engine, ring, "Disc", RectTransform::Box({0.5f, 0.5f}, {116, 116}), style::kBackground, 58);
-    MakeLabel(engine, inner, "Label", RectTransform::Fill(10), TranslatedText(content, "OR", "OR"), 34.0f,
-              true);
+    Label* label = MakeLabel(engine, inner, "Label", RectTransform::Fill(10),
+                             TranslatedText(content, "OR", "OR"), 34.0f, true);
+    AddTranslations(label, content, "OR");
 }
 
 void BuildEmbers(Engine& engine, SceneObject* parent) {
@@ -178,10 +181,13 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
     SceneObject* embers = engine.CreateObject("EmberEffect", panel);
     BuildEmbers(engine, embers);
 
-    MakeLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin),
-              TranslatedText(content, "PickCategory", "Pick a category"), 54.0f, true);
-    MakeLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin),
-              TranslatedText(content, "TapToStart", "Tap one to start"), 28.0f, false, style::kTextMuted);
+    AddTranslations(MakeLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin),
+                              TranslatedText(content, "PickCategory", "Pick a category"), 54.0f, true),
+                    content, "PickCategory");
+    AddTranslations(MakeLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin),
+                              TranslatedText(content, "TapToStart", "Tap one to start"), 28.0f, false,
+                              style::kTextMuted),
+                    content, "TapToStart");
 
     SceneObject* viewport = engine.CreateObject("CategoryScroll", panel);
     viewport->Layout() = {{0, 0}, {1, 1}, {0, 320}, {0, -40}};
@@ -204,8 +210,9 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
         AddPopIn(card, true, 0.3 + 0.06 * static_cast<double>(i));
         MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {128, 128}, {0, 100}),
                    IconFor(category.name));
-        MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {16, -92}, {-16, -24}},
-                  InCurrentLanguage(category.titles), 34.0f, true);
+        AddTranslations(MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {16, -92}, {-16, -24}},
+                                  InCurrentLanguage(category.titles), 34.0f, true),
+                        category.titles);
         auto* button = card->GetComponent<Button>();
         if (category.name == "STANDARD") {
             button->AddListener([game] {
@@ -245,12 +252,81 @@ void Bind(SceneObject* object, Action action) {
     object->GetComponent<Button>()->AddListener(std::move(action));
 }
 
+// Above the category panel and the question screen alike, so play can always be paused and left.
+SceneObject* BuildPauseButton(Engine& engine, SceneObject* canvas, const Handle<PauseManager>& pause) {
+    SceneObject* button = MakeButton(engine, canvas, "PauseButton",
+                                     RectTransform::Box({0.0f, 0.0f}, {60, 60}, {46, kTopBarHeight * 0.5f}),
+                                     style::kSurfaceRaised, 30);
+    MakeSprite(engine, button, "Icon", RectTransform::Fill(15), "pause");
+    Bind(button, [pause] {
+        if (PauseManager* manager = pause.Get()) {
+            manager->BackButtonIOS();
+        }
+    });
+    return button;
+}
+
+SceneObject* PauseMenuButton(Engine& engine, SceneObject* card, std::string name, float y, Color color,
+                             Color textColor, const GameContent* content, std::string_view key,
+                             std::string_view fallback) {
+    SceneObject* button = MakeButton(engine, card, std::move(name),
+                                     RectTransform::Box({0.5f, 0.0f}, {440, 92}, {0, y}), color, 46);
+    AddTranslations(MakeLabel(engine, button, "Label", RectTransform::Fill(12),
+                              TranslatedText(content, key, fallback), 34.0f, true, textColor),
+                    content, key);
+    return button;
+}
+
+// A centred card over the dimmed screen; the dim keeps taps off the game underneath.
+SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameContent* content,
+                             const Handle<PauseManager>& pause) {
+    SceneObject* panel = MakeImage(engine, canvas, "PauseUI", RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {560, 620}),
+                                  style::kSurface, style::kCorner, true);
+    AddPopIn(card, true);
+    AddTranslations(MakeLabel(engine, card, "Title", TopBand(40, 120, 40),
+                              TranslatedText(content, "Paused", "Paused"), 52.0f, true),
+                    content, "Paused");
+
+    SceneObject* resume = PauseMenuButton(engine, card, "ResumeButton", 200, style::kText, style::kTextDark,
+                                          content, "Resume", "Resume");
+    SceneObject* menu = PauseMenuButton(engine, card, "MainMenuButton", 312, style::kSurfaceRaised,
+                                        style::kText, content, "MainMenu", "Main menu");
+    SceneObject* rate = PauseMenuButton(engine, card, "PauseRateButton", 424, style::kSurfaceRaised,
+                                        style::kText, content, "RateGame", "Rate the game");
+    SceneObject* exit = PauseMenuButton(engine, card, "ExitButton", 536, style::kFirstSide, style::kText,
+                                        content, "Exit", "Exit");
+    Bind(resume, [pause] {
+        if (PauseManager* manager = pause.Get()) {
+            manager->ResumeGame();
+        }
+    });
+    Bind(menu, [pause] {
+        if (PauseManager* manager = pause.Get()) {
+            manager->BackToMainMenu();
+        }
+    });
+    Bind(rate, [pause] {
+        if (PauseManager* manager = pause.Get()) {
+            manager->OpenRatingSystem();
+        }
+    });
+    Bind(exit, [pause] {
+        if (PauseManager* manager = pause.Get()) {
+            manager->ExitGame();
+        }
+    });
+    panel->SetActive(false);
+    return panel;
+}
+
 } // namespace
 
 void BuildGameplayScene(Engine& engine) {
     const GameContent* content = engine.Service<const GameContent>();
 
-    BuildManagers(engine);
+    PauseManager* pause = BuildManagers(engine);
+    const Handle<PauseManager> pauseLink(pause);
     std::vector<Categories> categoryList = BuildQuestionCategories(engine, content);
 
     auto* game = engine.CreateObject("GameManager")->AddComponent<GameManager>();
@@ -263,8 +339,11 @@ void BuildGameplayScene(Engine& engine) {
 
     SceneObject* topBar =
         MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
-    MakeLabel(engine, topBar, "Prompt", RectTransform::Fill(16),
-              TranslatedText(content, "WouldYouRather", "Would you rather?"), 30.0f, true, style::kTextMuted);
+    // Clear of the pause button on the left and the admin button on the right.
+    AddTranslations(MakeLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {96, 16}, {-96, -16}},
+                              TranslatedText(content, "WouldYouRather", "Would you rather?"), 30.0f, true,
+                              style::kTextMuted),
+                    content, "WouldYouRather");
     SceneObject* adminButton =
         MakeButton(engine, topBar, "AdminButton", RectTransform::Box({1.0f, 0.5f}, {60, 60}, {-46, 0}),
                    style::kSurfaceRaised, 30);
@@ -285,8 +364,9 @@ void BuildGameplayScene(Engine& engine) {
         MakeButton(engine, canvas, "SkipBtn", RectTransform::Box({0.5f, 0.0f}, {260, 76}, {0, kControlsY}),
                    style::kSurfaceRaised, 38);
     skipButton->GetComponent<Button>()->interactable = false;
-    MakeLabel(engine, skipButton, "Label", RectTransform::Fill(12), TranslatedText(content, "Skip", "Skip"),
-              30.0f, true, style::kTextMuted);
+    AddTranslations(MakeLabel(engine, skipButton, "Label", RectTransform::Fill(12),
+                              TranslatedText(content, "Skip", "Skip"), 30.0f, true, style::kTextMuted),
+                    content, "Skip");
     AddPopIn(skipButton, false);
 
     SceneObject* shares = engine.CreateObject("ChoiceVoteTexts", canvas);
@@ -298,8 +378,9 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* next =
         MakeButton(engine, shares, "NextButton", RectTransform::Box({0.5f, 0.0f}, {440, 84}, {0, kControlsY}),
                    style::kText, 42);
-    MakeLabel(engine, next, "Label", RectTransform::Fill(12), TranslatedText(content, "Next", "Next"), 34.0f,
-              true, style::kTextDark);
+    AddTranslations(MakeLabel(engine, next, "Label", RectTransform::Fill(12),
+                              TranslatedText(content, "Next", "Next"), 34.0f, true, style::kTextDark),
+                    content, "Next");
     AddPopIn(next, true);
 
     SceneObject* approval = engine.CreateObject("ApprovalBtns", canvas);
@@ -316,8 +397,11 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* embers = nullptr;
     BuildCategoryPanel(engine, canvas, content, gameLink, categories, embers);
 
+    BuildPauseButton(engine, canvas, pauseLink);
+
     Label* loadingText = nullptr;
     SceneObject* loading = BuildLoadingScreen(engine, canvas, loadingText);
+    pause->PauseUI = Handle<SceneObject>(BuildPausePanel(engine, canvas, content, pauseLink));
 
     game->categoryList = std::move(categoryList);
     game->Choice1 = Handle<SceneObject>(choice1);

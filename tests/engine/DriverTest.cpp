@@ -191,7 +191,7 @@ TEST(DriverProcessTest, AnswersOneJsonLinePerCommand) {
     int exitCode = -1;
     const std::string output =
         RunProgram("--headless --driver --start-scene 0 --seed 3 --data " + data.Path(),
-                   "frames 2\nnot-a-command\ntap ButtonA\nquit\n", exitCode);
+                   "frames 30\nnot-a-command\ntap Language_English\nquit\n", exitCode);
     EXPECT_EQ(exitCode, 0);
     std::istringstream lines(output);
     std::vector<Json> answers;
@@ -199,9 +199,9 @@ TEST(DriverProcessTest, AnswersOneJsonLinePerCommand) {
         answers.push_back(Json::parse(line));
     }
     ASSERT_EQ(answers.size(), 4u);
-    EXPECT_EQ(answers[0]["frame"], 2);
+    EXPECT_EQ(answers[0]["frame"], 30);
     EXPECT_EQ(answers[1]["ok"], false);
-    EXPECT_EQ(answers[2]["hit"], "Canvas/ButtonA");
+    EXPECT_EQ(answers[2]["hit"], "Canvas/LanguageUI/Card/Language_English");
     EXPECT_EQ(answers[3]["ok"], true);
 }
 

@@ -1,0 +1,34 @@
+// The main menu's way out: sets the frame rate each time the menu starts, starts the game behind the
+// closing wipe, and serves the rate and more-games buttons. The starter sequence plays the menu's
+// entrance through it.
+#pragma once
+
+#include "game/play/Singleton.h"
+
+#include <string_view>
+
+namespace pellmoor {
+
+class Animation;
+
+// The maker's page in the app store: a build setting (PELLMOOR_DEVELOPER_PAGE_URL), shared with the
+// share text.
+std::string_view DeveloperPageURL();
+
+class SceneLoader : public Singleton<SceneLoader> {
+public:
+    static constexpr int kTargetFrameRate = 60;
+
+    Handle<Animation> MainMenuAnim;
+
+    void OnFirstRun() override;
+
+    void StartGame();
+    void PlayMainMenuAnimation();
+    // At once, without the wipe.
+    void LoadScene(int SceneIndex);
+    void OpenRateSystem();
+    void MoreGames();
+};
+
+} // namespace pellmoor

@@ -1,0 +1,313 @@
+#include "game/scenes/MainMenuScene.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/audio/AudioBackend.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Content.h"
+#include "engine/ui/Widgets.h"
+#include "game/ads/StartupAdSequencer.h"
+#include "game/ads/TestAdShow.h"
+#include "game/audio/SoundController.h"
+#include "game/audio/SoundMusicButtonControll.h"
+#include "game/config/FBRemoteConfigManager.h"
+#include "game/engagement/Share.h"
+#include "game/localisation/LanguageChanger.h"
+#include "game/localisation/LanguageManager.h"
+#include "game/localisation/TranslationManagerForAddedUIs.h"
+#include "game/play/HalvernBackFunc.h"
+#include "game/play/SceneLoader.h"
+#include "game/scenes/GameplayScene.h"
+#include "game/scenes/SceneStyle.h"
+#include "game/scenes/SceneText.h"
+#include "game/scenes/TransitionOverlay.h"
+
+#include <array>
+#include <memory>
+#include <string>
+
+namespace pellmoor {
+
+namespace {
+
+constexpr float kTitleTop = 300.0f;
+constexpr float kPlayY = 730.0f;
+constexpr float kIconRowY = 930.0f;
+constexpr float kIconSize = 112.0f;
+constexpr float kIconSpacing = 156.0f;
+constexpr float kCaptionWidth = 150.0f;
+
+// The panel's buttons in the order they are stacked; each passes its English name to the changer
+// and is labelled in its own language.
+struct LanguageChoice {
+    const char* name;
+    const char* key;
+};
+constexpr std::array<LanguageChoice, 6> kLanguageChoices{{{"English", "LanguageEnglish"},
+                                                          {"Spanish", "LanguageSpanish"},
+                                                          {"Portuguese", "LanguagePortuguese"},
+                                                          {"German", "LanguageGerman"},
+                                                          {"French", "LanguageFrench"},
+                                                          {"Italian", "LanguageItalian"}}};
+
+template <class Action>
+void Bind(SceneObject* object, Action action) {
+    object->GetComponent<Button>()->AddListener(std::move(action));
+}
+
+// A label whose six texts come from the content under `key`; built in the language in force, and
+// kept in it from then on.
+Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                       const GameContent* content, std::string_view key, std::string_view fallback,
+                       float fontSize, bool bold, Color color = style::kText) {
+    Label* label = MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback),
+                             fontSize, bold, color);
+    AddTranslations(label, content, key);
+    return label;
+}
+
+void BuildManagers(Engine& engine) {
+    SceneObject* sound = engine.CreateObject("SoundController");
+    auto* controller = sound->AddComponent<SoundController>();
+    controller->src = Handle<AudioSource>(sound->AddComponent<AudioSource>());
+    controller->TransitionClip = engine.Audio().LoadClip("transition");
+
+    engine.CreateObject("StartupAdSequencer")->AddComponent<StartupAdSequencer>();
+    engine.CreateObject("TestAdShow")->AddComponent<TestAdShow>();
+    engine.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
+    // Not surviving: every load of the menu fetches the remote parameters again.
+    engine.CreateObject("RemoteConfig")->AddComponent<FBRemoteConfigManager>()->LogParameterStatus = true;
+}
+
+// The entrance: after the start-up wipe has covered the screen, each part of the menu pops in, top
+// to bottom. It ends on the menu exactly as built, so the menu is the same whether or not it ran.
+ClipPtr MainMenuEntranceClip(const std::vector<std::string>& parts) {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "MainMenuEntrance";
+    constexpr double kStart = 0.3; // the wipe starts to uncover about now
+    constexpr double kStagger = 0.07;
+    constexpr double kPop = 0.3;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const double from = kStart + kStagger * static_cast<double>(i);
+        const double to = from + kPop;
+        clip->Track(parts[i], AnimProperty::Scale, {{0.0, 0.85f}, {from, 0.85f}, {to, 1.0f, Ease::EaseOut}});
+        clip->Track(parts[i], AnimProperty::Alpha, {{0.0, 0.0f}, {from, 0.0f}, {to, 1.0f, Ease::EaseOut}});
+        clip->Track(parts[i], AnimProperty::OffsetY,
+                    {{0.0, 24.0f}, {from, 24.0f}, {to, 0.0f, Ease::EaseOut}});
+    }
+    return clip;
+}
+
+SceneObject* RoundIconButton(Engine& engine, SceneObject* parent, std::string name, float x, const char* icon,
+                             const GameContent* content, std::string_view captionKey,
+                             std::string_view fallback) {
+    SceneObject* button = MakeButton(engine, parent, std::move(name),
+                                     RectTransform::Box({0.5f, 0.0f}, {kIconSize, kIconSize}, {x, 0.0f}),
+                                     style::kSurfaceRaised, kIconSize * 0.5f);
+    MakeSprite(engine, button, "Icon", RectTransform::Fill(28), icon);
+    // The caption hangs under the circle; it belongs to the button so a tap on it counts.
+    Label* caption =
+        TranslatedLabel(engine, button, "Caption",
+                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {-kCaptionWidth * 0.5f, 10}, {kCaptionWidth * 0.5f, 50}},
+                        content, captionKey, fallback, 24.0f, true, style::kTextMuted);
+    caption->wrap = false;
+    return button;
+}
+
+// A centred card over the dimmed screen; the dim takes the presses meant for what lies beneath.
+SceneObject* PanelCard(Engine& engine, SceneObject* canvas, std::string name, Vec2 size,
+                       SceneObject*& panelOut) {
+    SceneObject* panel =
+        MakeImage(engine, canvas, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, size),
+                                  style::kSurface, style::kCorner, true);
+    AddPopIn(card, true);
+    panel->SetActive(false);
+    panelOut = panel;
+    return card;
+}
+
+SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameContent* content,
+                                const Handle<LanguageChanger>& changer) {
+    constexpr float kButtonHeight = 88.0f;
+    constexpr float kButtonStep = 104.0f;
+    constexpr float kFirstButton = 190.0f;
+    const float cardHeight = kFirstButton + kButtonStep * kLanguageChoices.size() + 20.0f;
+    SceneObject* panel = nullptr;
+    SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
+    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 96), content, "ChooseLanguage",
+                    "Choose your language", 40.0f, true);
+
+    for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
+        const LanguageChoice& choice = kLanguageChoices[i];
+        const float centre = kFirstButton + kButtonStep * static_cast<float>(i);
+        SceneObject* button =
+            MakeButton(engine, card, std::string("Language_") + choice.name,
+                       RectTransform::Box({0.5f, 0.0f}, {480.0f, kButtonHeight}, {0.0f, centre}),
+                       style::kSurfaceRaised, kButtonHeight * 0.5f);
+        TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, choice.key, choice.name,
+                        36.0f, true);
+        Bind(button, [changer, name = std::string(choice.name)] {
+            if (LanguageChanger* target = changer.Get()) {
+                target->SetLanguage(name);
+            }
+        });
+    }
+
+    SceneObject* close = MakeButton(engine, card, "LanguageClose",
+                                    RectTransform::Box({1.0f, 0.0f}, {64.0f, 64.0f}, {-48.0f, 48.0f}),
+                                    style::kSurfaceRaised, 32.0f);
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(18), "close");
+    Bind(close, [changer] {
+        if (LanguageChanger* target = changer.Get()) {
+            target->CloseLanguageSelection();
+        }
+    });
+    return panel;
+}
+
+SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameContent* content,
+                            const Handle<HalvernBackFunc>& back) {
+    SceneObject* panel = nullptr;
+    SceneObject* card = PanelCard(engine, canvas, "QuitGameUI", {600.0f, 420.0f}, panel);
+    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leave the game?",
+                    46.0f, true);
+    TranslatedLabel(engine, card, "Message", TopBand(136, 236, 48), content, "QuitMessage",
+                    "Come back soon for more dilemmas.", 30.0f, false, style::kTextMuted);
+
+    SceneObject* stay = MakeButton(engine, card, "QuitNo",
+                                   RectTransform::Box({0.5f, 1.0f}, {240.0f, 92.0f}, {-134.0f, -96.0f}),
+                                   style::kSurfaceRaised, 46.0f);
+    TranslatedLabel(engine, stay, "Label", RectTransform::Fill(12), content, "QuitNo", "Stay", 34.0f, true);
+    const Handle<SceneObject> panelLink(panel);
+    // The dismissing control is scene wiring: nothing in the back-key handler hides the question.
+    Bind(stay, [panelLink] {
+        if (SceneObject* target = panelLink.Get()) {
+            target->SetActive(false);
+        }
+    });
+
+    SceneObject* quit = MakeButton(engine, card, "QuitYes",
+                                   RectTransform::Box({0.5f, 1.0f}, {240.0f, 92.0f}, {134.0f, -96.0f}),
+                                   style::kFirstSide, 46.0f);
+    TranslatedLabel(engine, quit, "Label", RectTransform::Fill(12), content, "QuitYes", "Quit", 34.0f, true);
+    Bind(quit, [back] {
+        if (HalvernBackFunc* target = back.Get()) {
+            target->QuitGame();
+        }
+    });
+    return panel;
+}
+
+} // namespace
+
+void BuildMainMenuScene(Engine& engine) {
+    const GameContent* content = engine.Service<const GameContent>();
+
+    BuildManagers(engine);
+    auto* loader = engine.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
+    const Handle<SceneLoader> loaderLink(loader);
+    auto* changer = engine.CreateObject("LanguageChanger")->AddComponent<LanguageChanger>();
+    auto* back = engine.CreateObject("HalvernBackFunc")->AddComponent<HalvernBackFunc>();
+    back->GameplaySceneName = kGameplaySceneName;
+    // There is no scene before the menu: the back key asks whether to quit.
+    back->ReturnToLastScene = false;
+    const Handle<HalvernBackFunc> backLink(back);
+
+    SceneObject* canvas = MakeImage(engine, nullptr, "Canvas", RectTransform::Fill(), style::kBackground);
+    MakeSprite(engine, canvas, "Backdrop", RectTransform::Fill(), "backdrop", false);
+
+    SceneObject* menu = engine.CreateObject("MainMenuAnim", canvas);
+    menu->Layout() = RectTransform::Fill();
+
+    // The game's mark over its name: the two sides of a dilemma.
+    SceneObject* mark = engine.CreateObject("Mark", menu);
+    mark->Layout() = RectTransform::Box({0.5f, 0.0f}, {200.0f, 110.0f}, {0.0f, kTitleTop - 70.0f});
+    MakeImage(engine, mark, "First", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {-38.0f, 0.0f}),
+              style::kFirstSide, 55.0f);
+    MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
+              style::kSecondSide, 55.0f);
+
+    TranslatedLabel(engine, menu, "Title", TopBand(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
+                    "GameTitle", "Pellmoor", 112.0f, true);
+    TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 206.0f, style::kMargin),
+                    content, "Tagline", "Two choices. One answer.", 32.0f, false, style::kTextMuted);
+
+    SceneObject* play =
+        MakeButton(engine, menu, "StartGame",
+                   RectTransform::Box({0.5f, 0.0f}, {480.0f, 132.0f}, {0.0f, kPlayY}), style::kText, 66.0f);
+    TranslatedLabel(engine, play, "Label", RectTransform::Fill(16), content, "Play", "Play", 56.0f, true,
+                    style::kTextDark);
+
+    SceneObject* row = engine.CreateObject("IconRow", menu);
+    row->Layout() = {{0.0f, 0.0f},
+                     {1.0f, 0.0f},
+                     {0.0f, kIconRowY - kIconSize * 0.5f},
+                     {0.0f, kIconRowY + kIconSize * 0.5f}};
+    SceneObject* rate =
+        RoundIconButton(engine, row, "RateButton", -1.5f * kIconSpacing, "rate", content, "Rate", "Rate");
+    SceneObject* share =
+        RoundIconButton(engine, row, "ShareButton", -0.5f * kIconSpacing, "share", content, "Share", "Share");
+    SceneObject* more = RoundIconButton(engine, row, "MoreGames", 0.5f * kIconSpacing, "more_games", content,
+                                        "MoreGames", "More games");
+    SceneObject* music = RoundIconButton(engine, row, "MusicButton", 1.5f * kIconSpacing, "music_on", content,
+                                         "Sound", "Sound");
+
+    SceneObject* backButton = MakeButton(engine, menu, "BackButton",
+                                         RectTransform::Box({0.0f, 0.0f}, {76.0f, 76.0f}, {70.0f, 70.0f}),
+                                         style::kSurfaceRaised, 38.0f);
+    MakeSprite(engine, backButton, "Icon", RectTransform::Fill(18), "back");
+
+    auto* entrance = menu->AddComponent<Animation>();
+    entrance->AddClip(
+        MainMenuEntranceClip({"BackButton", "Mark", "Title", "Tagline", "StartGame", "IconRow/RateButton",
+                              "IconRow/ShareButton", "IconRow/MoreGames", "IconRow/MusicButton"}));
+    loader->MainMenuAnim = Handle<Animation>(entrance);
+
+    auto* sharer = share->AddComponent<Share>();
+    auto* musicSwitch = music->AddComponent<SoundMusicButtonControll>();
+    musicSwitch->Music = Handle<Image>(music->FindChild("Icon")->GetComponent<Image>());
+
+    changer->LanguageUI =
+        Handle<SceneObject>(BuildLanguagePanel(engine, canvas, content, Handle<LanguageChanger>(changer)));
+    back->QuitGameUI = Handle<SceneObject>(BuildQuitPanel(engine, canvas, content, backLink));
+
+    Bind(play, [loaderLink] {
+        if (SceneLoader* target = loaderLink.Get()) {
+            target->StartGame();
+        }
+    });
+    Bind(rate, [loaderLink] {
+        if (SceneLoader* target = loaderLink.Get()) {
+            target->OpenRateSystem();
+        }
+    });
+    Bind(share, [link = Handle<Share>(sharer)] {
+        if (Share* target = link.Get()) {
+            target->sharelink();
+        }
+    });
+    Bind(more, [loaderLink] {
+        if (SceneLoader* target = loaderLink.Get()) {
+            target->MoreGames();
+        }
+    });
+    Bind(music, [link = Handle<SoundMusicButtonControll>(musicSwitch)] {
+        if (SoundMusicButtonControll* target = link.Get()) {
+            target->BMusic();
+        }
+    });
+    Bind(backButton, [backLink] {
+        if (HalvernBackFunc* target = backLink.Get()) {
+            target->BackFunction();
+        }
+    });
+
+    BuildTransitionOverlay(engine);
+}
+
+void RegisterMainMenuScene(Engine& engine) {
+    engine.RegisterScene(kMainMenuSceneIndex, kMainMenuSceneName, BuildMainMenuScene);
+}
+
+} // namespace pellmoor

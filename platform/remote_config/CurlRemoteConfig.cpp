@@ -1,0 +1,265 @@
+// libcurl transfers for the remote parameters, one easy handle per fetch on a pool worker.
+// Limits: no retries, no redirects off http(s), TLS always verified. Dependencies: libcurl.
+#include "platform/remote_config/CurlRemoteConfig.h"
+
+#include "engine/core/ServiceCalls.h"
+#include "engine/io/Log.h"
+#include "platform/remote_config/RemoteDocument.h"
+
+#include <curl/curl.h>
+#include <optional>
+#include <utility>
+
+namespace pellmoor {
+
+namespace {
+
+constexpr const char* kService = "remote_config";
+
+CURLcode GlobalInit() {
+    // Once per process, never undone: other parts of the app may use libcurl too.
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    return result;
+}
+
+void Record(ServiceCallLog* calls, const char* call, nlohmann::json args = nlohmann::json::object()) {
+    if (calls != nullptr) {
+        calls->Record(kService, call, std::move(args));
+    }
+}
+
+bool CurlSpeaks(const std::string& scheme) {
+    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+    if (info == nullptr || info->protocols == nullptr) {
+        return false;
+    }
+    for (const char* const* protocol = info->protocols; *protocol != nullptr; ++protocol) {
+        if (scheme == *protocol) {
+            return scheme != "https" || (info->features & CURL_VERSION_SSL) != 0;
+        }
+    }
+    return false;
+}
+
+struct TransferState {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+    std::optional<std::string> retryAfter;
+    const WorkerPool* pool = nullptr;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<TransferState*>(user);
+    const size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.limit) {
+        transfer.tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<TransferState*>(user);
+    const std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        transfer.retryAfter.reset(); // a new response after a redirect: its own headers count
+        return line.size();
+    }
+    static constexpr std::string_view kName = "retry-after:";
+    if (line.size() > kName.size()) {
+        bool match = true;
+        for (size_t i = 0; i < kName.size() && match; ++i) {
+            const char c =
+                line[i] >= 'A' && line[i] <= 'Z' ? static_cast<char>(line[i] - 'A' + 'a') : line[i];
+            match = c == kName[i];
+        }
+        if (match) {
+            transfer.retryAfter = std::string(line.substr(kName.size()));
+        }
+    }
+    return line.size();
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    // Non-zero aborts: the client is shutting down and must not wait out a slow server.
+    return static_cast<const TransferState*>(user)->pool->Stopping() ? 1 : 0;
+}
+
+FetchOutcome Failed(std::string why) {
+    FetchOutcome outcome;
+    outcome.kind = FetchOutcome::Kind::Failed;
+    outcome.error = std::move(why);
+    return outcome;
+}
+
+} // namespace
+
+CurlRemoteConfig::CurlRemoteConfig(CurlRemoteConfigOptions options)
+    : m_Options(std::move(options)),
+      m_Scheme(m_Options.source == "none" ? "none" : UrlScheme(m_Options.source)),
+      m_Pool(std::make_shared<WorkerPool>(m_Options.workerThreads)) {
+    // On the thread that builds the client, before any transfer starts.
+    GlobalInit();
+}
+
+CurlRemoteConfig::~CurlRemoteConfig() {
+    m_Pool->Shutdown();
+}
+
+std::chrono::system_clock::time_point CurlRemoteConfig::Now() const {
+    return m_Options.now ? m_Options.now() : std::chrono::system_clock::now();
+}
+
+Task<DependencyStatus> CurlRemoteConfig::CheckAndFixDependenciesAsync() {
+    Record(m_Options.calls, "CheckAndFixDependencies");
+    auto task = Task<DependencyStatus>::Create(m_Pool);
+    const bool posted = m_Pool->Post([this, task] {
+        if (GlobalInit() != CURLE_OK) {
+            task.Complete(DependencyStatus::UnavailableOther);
+        } else if (m_Scheme == "none") {
+            task.Complete(DependencyStatus::Available);
+        } else if (m_Scheme != "http" && m_Scheme != "https" && m_Scheme != "file") {
+            if (m_Options.log != nullptr) {
+                m_Options.log->Warning(
+                    "Remote parameters can come from an http, https or file URL, or none; not " +
+                    RedactedUrl(m_Options.source));
+            }
+            task.Complete(DependencyStatus::UnavailableInvalid);
+        } else if (!CurlSpeaks(m_Scheme)) {
+            task.Complete(DependencyStatus::UnavailableMissing);
+        } else {
+            task.Complete(DependencyStatus::Available);
+        }
+    });
+    if (!posted) {
+        task.Cancel();
+    }
+    return task;
+}
+
+Task<NoValue> CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
+    Record(m_Options.calls, "Fetch", {{"cacheExpiration", cacheExpiration.count()}});
+    auto task = Task<NoValue>::Create(m_Pool);
+    if (m_Store.TryFinishWithoutRequest(Now(), cacheExpiration, task)) {
+        return task;
+    }
+    if (m_Scheme == "none") {
+        m_Store.Finish(Failed("no source of remote parameters"), Now(), task);
+        return task;
+    }
+    const bool posted = m_Pool->Post([this, task] {
+        const FetchOutcome outcome = Transfer();
+        if (outcome.kind == FetchOutcome::Kind::Failed && m_Options.log != nullptr) {
+            m_Options.log->Warning("Remote parameters from " + RedactedUrl(m_Options.source) +
+                                   " were not received: " + outcome.error);
+        }
+        m_Store.Finish(outcome, Now(), task);
+    });
+    if (!posted) {
+        FetchOutcome canceled;
+        canceled.kind = FetchOutcome::Kind::Canceled;
+        m_Store.Finish(canceled, Now(), task);
+    }
+    return task;
+}
+
+ConfigInfo CurlRemoteConfig::Info() const {
+    Record(m_Options.calls, "Info");
+    return m_Store.Info();
+}
+
+Task<bool> CurlRemoteConfig::ActivateAsync() {
+    Record(m_Options.calls, "Activate");
+    auto task = Task<bool>::Create(m_Pool);
+    task.Complete(m_Store.Activate());
+    return task;
+}
+
+ConfigValue CurlRemoteConfig::GetValue(std::string_view key) const {
+    Record(m_Options.calls, "GetValue", {{"key", std::string(key)}});
+    return m_Store.Get(key);
+}
+
+FetchOutcome CurlRemoteConfig::Transfer() const {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        return Failed("libcurl could not start a transfer");
+    }
+    TransferState transfer;
+    transfer.limit = m_Options.maxBodyBytes;
+    transfer.pool = m_Pool.get();
+    char errorText[CURL_ERROR_SIZE] = {};
+
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, m_Options.source.c_str());
+    // A plain http source may be sent on to https, never the other way round.
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, m_Scheme == "http" ? "http,https" : m_Scheme.c_str());
+    if (m_Scheme != "file") {
+        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, m_Scheme == "https" ? "https" : "http,https");
+    }
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_Options.connectTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(m_Options.totalTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_Options.maxBodyBytes));
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "pellmoor");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(handle);
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        FetchOutcome canceled;
+        canceled.kind = FetchOutcome::Kind::Canceled;
+        canceled.error = "the client shut down";
+        return canceled;
+    }
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return Failed("the document is larger than " + std::to_string(m_Options.maxBodyBytes) + " bytes");
+    }
+    if (code != CURLE_OK) {
+        return Failed(errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code)));
+    }
+    long status = 200; // a file read without error counts as a full answer
+    if (m_Scheme != "file") {
+        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    }
+    if (status == 429 || status == 503) {
+        if (transfer.retryAfter) {
+            if (const auto until = ParseRetryAfter(*transfer.retryAfter, Now())) {
+                FetchOutcome throttled;
+                throttled.kind = FetchOutcome::Kind::Throttled;
+                throttled.throttledUntil = *until;
+                throttled.error = "throttled by the server";
+                return throttled;
+            }
+        }
+        return Failed("HTTP " + std::to_string(status) + " without a usable Retry-After");
+    }
+    if (status != 200) {
+        return Failed("HTTP " + std::to_string(status));
+    }
+    std::string why;
+    auto values = ParseRemoteDocument(transfer.body, why);
+    if (!values) {
+        return Failed("bad document: " + why);
+    }
+    FetchOutcome success;
+    success.kind = FetchOutcome::Kind::Success;
+    success.values = std::move(*values);
+    return success;
+}
+
+} // namespace pellmoor

@@ -1,0 +1,371 @@
+#include "platform/sdl/GameWindow.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/SceneRenderer.h"
+#include "platform/sdl/SdlAudioBackend.h"
+#include "platform/sdl/SoftwareCanvas.h"
+
+#include <SDL.h>
+#include <ctime>
+#include <filesystem>
+#include <utility>
+
+namespace pellmoor::sdl {
+
+namespace {
+constexpr Uint32 kVideoSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
+
+// Whether the machine has a GPU device node at all. Without one GL can only be emulated on the CPU,
+// and even loading it to find that out costs tens of megabytes, so the window goes straight to the
+// software renderer.
+bool HasGpuDevice() {
+#ifdef __linux__
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
+        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
+            return true;
+        }
+    }
+    return false;
+#else
+    return true;
+#endif
+}
+
+// The GL renderer's device when it is a CPU rasteriser (Mesa's llvmpipe and kin, as on a machine with
+// no GPU or a virtual display), else empty.
+std::string EmulatedGpuName(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
+        SDL_strncmp(info.name, "opengl", 6) != 0) {
+        return {};
+    }
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
+    if (name == nullptr) {
+        return {};
+    }
+    const std::string device(reinterpret_cast<const char*>(name));
+    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
+        if (device.find(cpu) != std::string::npos) {
+            return device;
+        }
+    }
+    return {};
+}
+
+std::string ScreenshotName(const std::string& folder) {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::filesystem::path dir =
+        folder.empty() ? std::filesystem::path(".") : std::filesystem::path(folder);
+    std::filesystem::path path = dir / ("pellmoor-" + std::string(stamp) + ".png");
+    std::error_code ec;
+    for (int n = 2; std::filesystem::exists(path, ec); ++n) {
+        path = dir / ("pellmoor-" + std::string(stamp) + "-" + std::to_string(n) + ".png");
+    }
+    return path.string();
+}
+} // namespace
+
+struct GameWindow::State {
+    bool videoStarted = false;
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::string rendererName;
+    bool vsync = false;
+    std::unique_ptr<SceneRenderer> scene;
+    std::unique_ptr<SoftwareCanvas> screenshots;
+    std::unique_ptr<FramePacer> pacer;
+    InputTranslator input;
+    CanvasMapping mapping;
+    float pixelsPerPointX = 1.0f;
+    float pixelsPerPointY = 1.0f;
+    bool hidden = false;
+    bool presented = false;
+    bool textInput = false;
+    bool capture = false;
+    std::optional<PixelImage> captured;
+    SDL_Rect textRect{0, 0, 0, 0};
+    std::uint64_t frames = 0;
+    SdlAudioBackend* audio = nullptr; // owned by the engine
+
+    ~State() {
+        // Textures before their renderers, and everything before SDL may be shut down below.
+        screenshots.reset();
+        scene.reset();
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        if (videoStarted) {
+            SDL_QuitSubSystem(kVideoSubsystems);
+            // The last one out shuts SDL down whole, which also closes its D-Bus connection.
+            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+                SDL_Quit();
+            }
+        }
+    }
+};
+
+GameWindow::GameWindow(Engine& engine, WindowOptions options)
+    : m_Engine(engine), m_Options(std::move(options)), m_State(std::make_unique<State>()) {}
+
+GameWindow::~GameWindow() {
+    m_Engine.SetRenderHook({});
+    if (m_State->textInput) {
+        SDL_StopTextInput();
+    }
+}
+
+std::optional<std::string> GameWindow::Open() {
+    State& s = *m_State;
+#ifdef SDL_HINT_APP_NAME
+    SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
+#endif
+    // The mobile back key reaches the game instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifdef SDL_HINT_IME_SHOW_UI
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+#endif
+    if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
+        return std::string("cannot start SDL video: ") + SDL_GetError();
+    }
+    s.videoStarted = true;
+    const char* video = SDL_GetCurrentVideoDriver();
+    const std::string videoDriver = video != nullptr ? video : "";
+    // With no display SDL settles for a driver that shows nothing; a player would see no window and
+    // a game running blind, so unless someone asked for that driver it is an error.
+    if ((videoDriver == "offscreen" || videoDriver == "dummy" || videoDriver == "evdev") &&
+        SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
+        return "no display to open a window on (video driver \"" + videoDriver + "\")";
+    }
+    s.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.width,
+                                m_Options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (s.window == nullptr) {
+        return std::string("cannot open a window: ") + SDL_GetError();
+    }
+    SDL_SetWindowMinimumSize(s.window, 180, 320);
+    const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    if (!chosenByUser && !HasGpuDevice()) {
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    } else {
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    }
+    std::string emulated;
+    if (s.renderer != nullptr && !chosenByUser) {
+        emulated = EmulatedGpuName(s.renderer);
+        if (!emulated.empty()) {
+            // A GPU emulated on the CPU costs several times what SDL's own software renderer does for
+            // the same picture, in time and memory; presenting its surface needs no GL either.
+            SDL_DestroyRenderer(s.renderer);
+            s.renderer = nullptr;
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+    }
+    if (s.renderer == nullptr) {
+        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (s.renderer == nullptr) {
+        return std::string("cannot create a renderer: ") + SDL_GetError();
+    }
+    SDL_RendererInfo info{};
+    SDL_GetRendererInfo(s.renderer, &info);
+    s.rendererName = info.name != nullptr ? info.name : "unknown";
+    if (!emulated.empty()) {
+        s.rendererName += " (instead of " + emulated + ")";
+    }
+    // The software renderer presents by copying to the window, which never waits for the display.
+    s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcmp(info.name, "software") != 0;
+    s.pacer = std::make_unique<FramePacer>(s.vsync);
+    s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
+    s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
+    // SDL starts with text input on; the keyboard only types while a field is focused.
+    SDL_StopTextInput();
+    RefreshGeometry();
+
+    auto audio = std::make_unique<SdlAudioBackend>(m_Options.contentDir + "/audio", m_Engine.GetLog(),
+                                                   m_Options.acceptDummyAudio);
+    s.audio = audio.get();
+    m_Engine.SetAudioBackend(std::move(audio));
+
+    m_Engine.SetRenderHook([this] {
+        State& st = *m_State;
+        if (st.hidden) {
+            return;
+        }
+        st.scene->Draw(m_Engine, st.mapping);
+        if (st.capture) {
+            int w = 0;
+            int h = 0;
+            SDL_GetRendererOutputSize(st.renderer, &w, &h);
+            PixelImage image;
+            image.width = w;
+            image.height = h;
+            image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+            if (SDL_RenderReadPixels(st.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
+                                     w * 4) == 0) {
+                st.captured = std::move(image);
+            }
+        }
+        SDL_RenderPresent(st.renderer);
+        st.presented = true;
+    });
+    int pixelsW = 0;
+    int pixelsH = 0;
+    SDL_GetRendererOutputSize(s.renderer, &pixelsW, &pixelsH);
+    m_Engine.GetLog().Info("Window " + std::to_string(m_Options.width) + "x" +
+                           std::to_string(m_Options.height) + " (" + std::to_string(pixelsW) + "x" +
+                           std::to_string(pixelsH) + " pixels), renderer " + s.rendererName +
+                           (s.vsync ? " with vsync" : " without vsync"));
+    return std::nullopt;
+}
+
+void GameWindow::RefreshGeometry() {
+    State& s = *m_State;
+    int pointsW = 0;
+    int pointsH = 0;
+    int pixelsW = 0;
+    int pixelsH = 0;
+    SDL_GetWindowSize(s.window, &pointsW, &pointsH);
+    SDL_GetRendererOutputSize(s.renderer, &pixelsW, &pixelsH);
+    s.mapping = CanvasMapping(pixelsW, pixelsH);
+    s.pixelsPerPointX = static_cast<float>(std::max(pixelsW, 1)) / static_cast<float>(std::max(pointsW, 1));
+    s.pixelsPerPointY = static_cast<float>(std::max(pixelsH, 1)) / static_cast<float>(std::max(pointsH, 1));
+    s.input.SetGeometry(s.mapping, pointsW, pointsH, pixelsW, pixelsH);
+}
+
+void GameWindow::SyncTextInput() {
+    State& s = *m_State;
+    InputField* field = m_Engine.Ui().Focused();
+    const bool wanted = field != nullptr;
+    if (wanted != s.textInput) {
+        if (wanted) {
+            SDL_StartTextInput();
+        } else {
+            SDL_StopTextInput();
+        }
+        s.textInput = wanted;
+        s.input.SetTextInputActive(wanted);
+        s.textRect = SDL_Rect{0, 0, 0, 0};
+    }
+    if (!wanted) {
+        return;
+    }
+    // The input method puts its candidate list next to this rect.
+    if (const std::optional<RectF> rect = m_Engine.Ui().WorldRect(field->Object())) {
+        const Vec2 topLeft = CanvasToWindow({rect->x, rect->y});
+        const Vec2 bottomRight = CanvasToWindow({rect->x + rect->w, rect->y + rect->h});
+        SDL_Rect area{static_cast<int>(topLeft.x), static_cast<int>(topLeft.y),
+                      static_cast<int>(bottomRight.x - topLeft.x),
+                      static_cast<int>(bottomRight.y - topLeft.y)};
+        if (area.x != s.textRect.x || area.y != s.textRect.y || area.w != s.textRect.w ||
+            area.h != s.textRect.h) {
+            s.textRect = area;
+            SDL_SetTextInputRect(&area);
+        }
+    }
+}
+
+bool GameWindow::RunFrame() {
+    State& s = *m_State;
+    if (s.window == nullptr || m_Engine.HasQuit()) {
+        return false;
+    }
+    if (m_Options.frames && s.frames >= *m_Options.frames) {
+        m_Engine.QuitNow();
+        return false;
+    }
+    const int target = m_Engine.TargetFrameRate();
+    const double delta = s.pacer->BeginFrame(target);
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
+            // The textures are gone with the device; the caches fill again from the next draw.
+            s.scene->DropTextures();
+        }
+        if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            RefreshGeometry();
+        }
+        s.input.Handle(event, m_Engine);
+    }
+    RefreshGeometry();
+    FrameInput input = s.input.TakeFrame();
+    if (input.background) {
+        s.hidden = *input.background;
+        if (s.audio != nullptr) {
+            s.audio->SetPaused(s.hidden);
+        }
+    }
+    s.presented = false;
+    m_Engine.Step(input, delta);
+    ++s.frames;
+    SyncTextInput();
+    if (s.input.TakeScreenshotRequest()) {
+        SaveScreenshot();
+    }
+    if (s.pacer->TakeVsyncDistrusted()) {
+        m_Engine.GetLog().Info("Vsync does not hold frames here; pacing by sleeping instead");
+    }
+    s.pacer->EndFrame(target, s.presented);
+    return !m_Engine.HasQuit();
+}
+
+int GameWindow::Run() {
+    while (RunFrame()) {
+    }
+    if (!m_Engine.HasQuit()) {
+        m_Engine.QuitNow();
+    }
+    return 0;
+}
+
+std::optional<std::string> GameWindow::SaveScreenshot() {
+    const std::string path = ScreenshotName(m_Options.screenshotDir);
+    if (auto error = m_State->screenshots->SavePng(m_Engine, path)) {
+        m_Engine.GetLog().Error("Screenshot not written: " + *error);
+        return std::nullopt;
+    }
+    m_Engine.GetLog().Info("Screenshot written to " + path);
+    return path;
+}
+
+std::optional<PixelImage> GameWindow::RunFrameAndCapture() {
+    m_State->capture = true;
+    m_State->captured.reset();
+    RunFrame();
+    m_State->capture = false;
+    return std::exchange(m_State->captured, std::nullopt);
+}
+
+std::uint64_t GameWindow::FramesRun() const {
+    return m_State->frames;
+}
+std::string GameWindow::RendererName() const {
+    return m_State->rendererName;
+}
+bool GameWindow::VsyncOffered() const {
+    return m_State->vsync;
+}
+
+Vec2 GameWindow::CanvasToWindow(Vec2 canvas) const {
+    const Vec2 pixels = m_State->mapping.ToPixels(canvas);
+    return {pixels.x / m_State->pixelsPerPointX, pixels.y / m_State->pixelsPerPointY};
+}
+
+std::size_t GameWindow::TexturesCreated() const {
+    return m_State->scene ? m_State->scene->TexturesCreated() : 0;
+}
+
+} // namespace pellmoor::sdl

@@ -1,0 +1,78 @@
+// The window front end: a resizable, high-DPI aware portrait window titled "Pellmoor" (450 x 800
+// points unless told otherwise) showing the 720 x 1280 canvas letterboxed, driven frame by frame:
+// SDL events become the engine's frame input, the engine's render step draws through SceneRenderer
+// and presents, and FramePacer keeps the rate. It installs the SDL_mixer audio backend, turns SDL
+// text input on only while an input field is focused (and points the IME at it), pauses audio in
+// the background, and writes the canvas to a PNG on F12 through the software renderer, so the
+// picture matches a headless screenshot. Open it before the first scene is built, so the scene's
+// audio sources find the mixer. The header is SDL-free for the app to include.
+// Dependencies: SDL2 (video, events), and through its parts SDL2_ttf, SDL2_image, SDL2_mixer, fontconfig.
+#pragma once
+
+#include "engine/core/Geometry.h"
+#include "platform/sdl/PixelImage.h"
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace pellmoor {
+class Engine;
+}
+
+namespace pellmoor::sdl {
+
+struct WindowOptions {
+    std::string contentDir;    // images, audio
+    std::string screenshotDir; // where F12 writes; empty: the current folder
+    int width = 450;           // window points
+    int height = 800;
+    std::optional<std::uint64_t> frames; // quit through the app-quit path after this many frames
+    bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
+};
+
+class GameWindow {
+public:
+    static constexpr const char* kTitle = "Pellmoor";
+
+    GameWindow(Engine& engine, WindowOptions options);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Creates the window, its renderer and the audio backend; an error text when that cannot be
+    // done (no display, say).
+    std::optional<std::string> Open();
+    // One frame: events, the engine's step (which draws and presents), pacing. False once the game
+    // has quit, including through `frames`.
+    bool RunFrame();
+    // Frames until the game quits; the process exit code.
+    int Run();
+
+    // F12's work, callable directly: the canvas as a PNG in the screenshot folder; the path written,
+    // or nothing (logged) on failure.
+    std::optional<std::string> SaveScreenshot();
+
+    // Runs one frame and reads back what the window drew, before it was presented: the window's own
+    // pixels, letterbox and all. Nothing when the frame drew nothing (hidden, or the game quit).
+    std::optional<PixelImage> RunFrameAndCapture();
+
+    std::uint64_t FramesRun() const;
+    std::string RendererName() const;
+    bool VsyncOffered() const;
+    // Where a canvas point is in window coordinates, which is what mouse events carry.
+    Vec2 CanvasToWindow(Vec2 canvas) const;
+    std::size_t TexturesCreated() const;
+
+private:
+    struct State;
+    void RefreshGeometry();
+    void SyncTextInput();
+
+    Engine& m_Engine;
+    WindowOptions m_Options;
+    std::unique_ptr<State> m_State;
+};
+
+} // namespace pellmoor::sdl

@@ -1,0 +1,65 @@
+// The window's audio: SDL2_mixer playing the engine's audio sources. Clips come from the content's
+// audio folder as <name>.wav or <name>.ogg, decoded once and shared. A source's own clip (music, a
+// loop) plays on a channel kept for sources, so one-shots can never cut it off; one-shots mix on
+// whichever of the other channels is free and are dropped when all are busy, as a phone does with
+// a burst of clicks. Mute is per source and covers its one-shots still sounding. With no audio
+// device (the dummy or disk driver, or a device that will not open) the game runs silent, keeps
+// the same state as the headless backend, and says so once in the log.
+// Dependencies: SDL2 (audio subsystem, reference counted), SDL2_mixer.
+#pragma once
+
+#include "engine/audio/AudioBackend.h"
+
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace pellmoor {
+class Log;
+}
+
+namespace pellmoor::sdl {
+
+class SdlAudioBackend final : public AudioBackend {
+public:
+    static constexpr int kSourceChannels = 8;
+    static constexpr int kOneShotChannels = 24;
+
+    // `acceptDummyDevice` lets tests mix into SDL's dummy driver, which plays to nowhere.
+    SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice = false);
+    ~SdlAudioBackend() override;
+    SdlAudioBackend(const SdlAudioBackend&) = delete;
+    SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
+
+    bool IsOpen() const { return m_Open; }
+
+    std::shared_ptr<const AudioClip> LoadClip(const std::string& name) override;
+    void Play(AudioSource& source) override;
+    void Stop(AudioSource& source) override;
+    void PlayOneShot(AudioSource& source, const AudioClip& clip) override;
+    void SetMute(AudioSource& source, bool mute) override;
+    void Forget(AudioSource& source) override;
+
+    // The app went to the background (true) or came back: everything pauses and resumes.
+    void SetPaused(bool paused);
+
+    // The channel a source's own clip plays on, or -1; for tests.
+    int SourceChannel(const AudioSource& source) const;
+    // Channels still sounding a one-shot of this source; for tests.
+    std::vector<int> OneShotChannels(const AudioSource& source) const;
+
+private:
+    int Volume(const AudioSource& source) const;
+    int ClaimSourceChannel(const AudioSource& source);
+
+    std::string m_AudioDir;
+    Log& m_Log;
+    bool m_SubsystemStarted = false;
+    bool m_Open = false;
+    int m_BytesPerSecond = 0;
+    NullAudioBackend m_Silent;
+    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
+    std::vector<const AudioSource*> m_ChannelOwner; // who last started each channel
+};
+
+} // namespace pellmoor::sdl

@@ -1,0 +1,61 @@
+// Filled rectangles with rounded, anti-aliased corners for any SDL_Renderer. An upright shape is
+// whole-pixel bands filled as plain rects plus four corners copied from quarter-disc coverage masks
+// kept per radius and colour (faded by alpha modulation). Masks rather than triangles because SDL's software
+// renderer snaps triangle vertices to whole pixels, which leaves curves stair-stepped, and a texture copy is
+// as cheap there as anywhere. A rotated shape is one mask of the whole rect, turned as it is copied. Masks
+// are made at the shape's unanimated size and stretched while an animation scales it, so a pop-in creates no
+// texture per frame. Dependencies: SDL2. Coordinates are target pixels; masks belong to the renderer given.
+#pragma once
+
+#include "engine/core/Geometry.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <list>
+#include <map>
+#include <tuple>
+
+struct SDL_FRect;
+struct SDL_Renderer;
+struct SDL_Texture;
+
+namespace pellmoor::sdl {
+
+class ShapePainter {
+public:
+    static constexpr std::size_t kMaxMasks = 256;
+    static constexpr std::size_t kMaxBytes = 16u << 20;
+
+    explicit ShapePainter(SDL_Renderer* renderer);
+    ~ShapePainter();
+    ShapePainter(const ShapePainter&) = delete;
+    ShapePainter& operator=(const ShapePainter&) = delete;
+
+    // `rect` is where the shape is drawn; `radius` its corner radius at its unanimated size, and
+    // `animScale` how much an animation has grown or shrunk it since.
+    void Fill(const RectF& rect, float radius, Color color, float rotationDegrees = 0.0f,
+              float animScale = 1.0f);
+    void Clear();
+    std::size_t Created() const { return m_Created; }
+
+private:
+    // Width, height, radius and colour; width 0 and a corner index for the corners, which come
+    // tinted because colour modulation sends the software renderer down a slow generic blitter.
+    using Key = std::tuple<int, int, int, std::uint32_t>;
+    SDL_Texture* Mask(int width, int height, int radius, Color tint);
+    void FillOpaque(const SDL_FRect* rects, int count);
+
+    SDL_Renderer* m_Renderer;
+    bool m_Software = false;
+    struct Entry {
+        SDL_Texture* texture;
+        std::size_t bytes;
+        std::list<Key>::iterator order;
+    };
+    std::map<Key, Entry> m_Masks;
+    std::size_t m_Bytes = 0;
+    std::list<Key> m_Order; // most recent first
+    std::size_t m_Created = 0;
+};
+
+} // namespace pellmoor::sdl

@@ -1,0 +1,88 @@
+#include "platform/sdl/SoftwareCanvas.h"
+
+#include "engine/core/Engine.h"
+#include "platform/sdl/SceneRenderer.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <cstring>
+#include <filesystem>
+
+namespace pellmoor::sdl {
+
+struct SoftwareCanvas::State {
+    SDL_Surface* surface = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SceneRenderer> scene;
+
+    ~State() {
+        scene.reset(); // its textures go before their renderer
+        if (renderer != nullptr) {
+            SDL_DestroyRenderer(renderer);
+        }
+        if (surface != nullptr) {
+            SDL_FreeSurface(surface);
+        }
+    }
+};
+
+SoftwareCanvas::SoftwareCanvas(std::string contentDir) : m_ContentDir(std::move(contentDir)) {}
+
+SoftwareCanvas::~SoftwareCanvas() = default;
+
+bool SoftwareCanvas::Render(Engine& engine) {
+    if (!m_State) {
+        auto state = std::make_unique<State>();
+        state->surface = SDL_CreateRGBSurfaceWithFormat(
+            0, static_cast<int>(kCanvasWidth), static_cast<int>(kCanvasHeight), 32, SDL_PIXELFORMAT_RGBA32);
+        state->renderer = state->surface != nullptr ? SDL_CreateSoftwareRenderer(state->surface) : nullptr;
+        if (state->renderer == nullptr) {
+            engine.GetLog().Error(std::string("No software renderer for pictures: ") + SDL_GetError());
+            return false;
+        }
+        state->scene = std::make_unique<SceneRenderer>(state->renderer, m_ContentDir, engine.GetLog());
+        m_State = std::move(state);
+    }
+    m_State->scene->Draw(engine, CanvasMapping(m_State->surface->w, m_State->surface->h));
+    SDL_RenderFlush(m_State->renderer);
+    return true;
+}
+
+std::optional<std::string> SoftwareCanvas::SavePng(Engine& engine, const std::string& path) {
+    if (!Render(engine)) {
+        return std::string("no software renderer: ") + SDL_GetError();
+    }
+    std::error_code ec;
+    const std::filesystem::path parent = std::filesystem::path(path).parent_path();
+    if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
+        return "no such folder: " + parent.string();
+    }
+    if (IMG_SavePNG(m_State->surface, path.c_str()) != 0) {
+        return "cannot write " + path + ": " + IMG_GetError();
+    }
+    return std::nullopt;
+}
+
+PixelImage SoftwareCanvas::Pixels() const {
+    PixelImage image;
+    if (!m_State) {
+        return image;
+    }
+    SDL_Surface* surface = m_State->surface;
+    image.width = surface->w;
+    image.height = surface->h;
+    image.rgba.resize(static_cast<size_t>(surface->w) * static_cast<size_t>(surface->h) * 4);
+    for (int y = 0; y < surface->h; ++y) {
+        std::memcpy(image.rgba.data() + static_cast<size_t>(y) * static_cast<size_t>(surface->w) * 4,
+                    static_cast<const std::uint8_t*>(surface->pixels) +
+                        static_cast<size_t>(y) * static_cast<size_t>(surface->pitch),
+                    static_cast<size_t>(surface->w) * 4);
+    }
+    return image;
+}
+
+std::size_t SoftwareCanvas::TexturesCreated() const {
+    return m_State ? m_State->scene->TexturesCreated() : 0;
+}
+
+} // namespace pellmoor::sdl
