@@ -244,17 +244,25 @@ TEST(FBRemoteConfigManagerTest, TheTaskEndAndTheLastFetchInformationAreJudgedSep
         Lines lines;
         bool fetchDone;
     };
+    // Built by a function: GCC 12 misreads a braced map member inside this table as uninitialised.
+    const auto script = [](TaskStatus end, ConfigInfo information, ConfigValues values = {}) {
+        Script made;
+        made.end = end;
+        made.info = std::move(information);
+        made.values = std::move(values);
+        return made;
+    };
     const Case cases[] = {
-        {{TaskStatus::Canceled, info(LastFetchStatus::Pending), {}},
+        {script(TaskStatus::Canceled, info(LastFetchStatus::Pending)),
          {"Fetch Canceled", "Latest Fetch call still pending."},
          false},
-        {{TaskStatus::Faulted, info(LastFetchStatus::Failure, FetchFailureReason::Invalid), {}},
+        {script(TaskStatus::Faulted, info(LastFetchStatus::Failure, FetchFailureReason::Invalid)),
          {"Fetch encountered an error"},
          false},
-        {{TaskStatus::Completed, info(LastFetchStatus::Failure, FetchFailureReason::Error), {}},
+        {script(TaskStatus::Completed, info(LastFetchStatus::Failure, FetchFailureReason::Error)),
          {"Fetch completed successfully", "Fetch failed for unknown reason"},
          false},
-        {{TaskStatus::Canceled, info(LastFetchStatus::Success), test::NewDocument()},
+        {script(TaskStatus::Canceled, info(LastFetchStatus::Success), test::NewDocument()),
          {"Fetch Canceled"},
          true},
     };
