@@ -1,3 +1,4 @@
+// Letterbox arithmetic for CanvasMapping.h: uniform fit, centred on whole pixels. No SDL.
 #include "platform/sdl/CanvasMapping.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Finds and opens the game's two faces (FontLibrary.h). Dependencies: SDL2_ttf, fontconfig.
 #include "platform/sdl/FontLibrary.h"
 
 #include "engine/io/Log.h"

@@ -1,3 +1,4 @@
+// Frame timing for FramePacer.h: measured deltas, deadline sleeps, a check on vsync. No SDL.
 #include "platform/sdl/FramePacer.h"
 
 #include <chrono>

@@ -1,3 +1,5 @@
+// The window front end of GameWindow.h: opening, the per-frame loop, text input, F12.
+// Dependencies: SDL2 video and events; the renderer, audio and input parts of this folder.
 #include "platform/sdl/GameWindow.h"
 
 #include "engine/core/Engine.h"
@@ -227,8 +229,8 @@ std::optional<std::string> GameWindow::Open() {
     SDL_GetRendererOutputSize(s.renderer, &pixelsW, &pixelsH);
     m_Engine.GetLog().Info("Window " + std::to_string(m_Options.width) + "x" +
                            std::to_string(m_Options.height) + " (" + std::to_string(pixelsW) + "x" +
-                           std::to_string(pixelsH) + " pixels), renderer " + s.rendererName +
-                           (s.vsync ? " with vsync" : " without vsync"));
+                           std::to_string(pixelsH) + " pixels) on " + videoDriver + ", renderer " +
+                           s.rendererName + (s.vsync ? " with vsync" : " without vsync"));
     return std::nullopt;
 }
 
@@ -289,6 +291,7 @@ bool GameWindow::RunFrame() {
     }
     const int target = m_Engine.TargetFrameRate();
     const double delta = s.pacer->BeginFrame(target);
+    RefreshGeometry(); // cheap, and some drivers change the drawable without a size event
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
         if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
@@ -296,11 +299,11 @@ bool GameWindow::RunFrame() {
             s.scene->DropTextures();
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
+            // Taps after a resize are mapped with the new size, the ones before it with the old.
             RefreshGeometry();
         }
         s.input.Handle(event, m_Engine);
     }
-    RefreshGeometry();
     FrameInput input = s.input.TakeFrame();
     if (input.background) {
         s.hidden = *input.background;
@@ -332,6 +335,11 @@ int GameWindow::Run() {
 }
 
 std::optional<std::string> GameWindow::SaveScreenshot() {
+    std::error_code ec;
+    if (!m_Options.screenshotDir.empty()) {
+        std::filesystem::create_directories(m_Options.screenshotDir,
+                                            ec); // a first run has no data folder yet
+    }
     const std::string path = ScreenshotName(m_Options.screenshotDir);
     if (auto error = m_State->screenshots->SavePng(m_Engine, path)) {
         m_Engine.GetLog().Error("Screenshot not written: " + *error);
@@ -347,16 +355,6 @@ std::optional<PixelImage> GameWindow::RunFrameAndCapture() {
     RunFrame();
     m_State->capture = false;
     return std::exchange(m_State->captured, std::nullopt);
-}
-
-std::uint64_t GameWindow::FramesRun() const {
-    return m_State->frames;
-}
-std::string GameWindow::RendererName() const {
-    return m_State->rendererName;
-}
-bool GameWindow::VsyncOffered() const {
-    return m_State->vsync;
 }
 
 Vec2 GameWindow::CanvasToWindow(Vec2 canvas) const {

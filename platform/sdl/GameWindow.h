@@ -58,11 +58,9 @@ public:
     // pixels, letterbox and all. Nothing when the frame drew nothing (hidden, or the game quit).
     std::optional<PixelImage> RunFrameAndCapture();
 
-    std::uint64_t FramesRun() const;
-    std::string RendererName() const;
-    bool VsyncOffered() const;
     // Where a canvas point is in window coordinates, which is what mouse events carry.
     Vec2 CanvasToWindow(Vec2 canvas) const;
+    // Textures the window's renderer has made so far; a steady screen adds none.
     std::size_t TexturesCreated() const;
 
 private:

@@ -1,3 +1,4 @@
+// Sprite loading and caching for ImageCache.h. Dependencies: SDL2, SDL2_image.
 #include "platform/sdl/ImageCache.h"
 
 #include "engine/io/Log.h"

@@ -1,3 +1,4 @@
+// SDL events to frame input for InputTranslator.h. Dependencies: SDL2 event structs.
 #include "platform/sdl/InputTranslator.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,4 @@
+// Reads a PNG back into plain RGBA bytes (PixelImage.h). Dependencies: SDL2, SDL2_image.
 #include "platform/sdl/PixelImage.h"
 
 #include <SDL.h>

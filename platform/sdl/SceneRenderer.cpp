@@ -1,3 +1,5 @@
+// Draws the UI walk for SceneRenderer.h: images, labels, input fields, clips. Dependencies: SDL2
+// and the caches of this folder.
 #include "platform/sdl/SceneRenderer.h"
 
 #include "engine/core/Engine.h"
@@ -122,11 +124,7 @@ void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {
         DrawLabel(frame, visit, *label);
     }
     if (field != nullptr && field->IsActiveAndEnabled()) {
-        // A field's text scrolls inside the field, so it is clipped to it as well.
-        if (const std::optional<RectF> inside = Intersect(*clip, frame.mapping.ToPixels(visit.rect))) {
-            ApplyClip(inside);
-            DrawInputField(frame, visit, *field);
-        }
+        DrawInputField(frame, visit, *field, *clip);
     }
 }
 
@@ -225,7 +223,8 @@ void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const La
     DrawBlock(m_Renderer, block, at, Fade(label.color.a, visit.alpha), visit.rotation, at.box.Center());
 }
 
-void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field) {
+void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field,
+                                   const RectF& clip) {
     const float s = frame.mapping.Scale();
     const RectF layout = LayoutRect(visit.object);
     const float sx = layout.w > 0.0f ? visit.rect.w / layout.w : 1.0f;
@@ -234,6 +233,12 @@ void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, con
     const RectF inner{box.x + kFieldPadX * s * sx, box.y + kFieldPadY * s * sy,
                       std::max(0.0f, box.w - 2 * kFieldPadX * s * sx),
                       std::max(0.0f, box.h - 2 * kFieldPadY * s * sy)};
+    // A field's text scrolls inside its padding, so it is clipped there, not under the field's corners.
+    const std::optional<RectF> inside = Intersect(clip, RectF{inner.x, box.y, inner.w, box.h});
+    if (!inside) {
+        return;
+    }
+    ApplyClip(inside);
     const int innerW = std::max(1, ToPixels(layout.w - 2 * kFieldPadX, s));
     const int innerH = std::max(1, ToPixels(layout.h - 2 * kFieldPadY, s));
 

@@ -54,7 +54,7 @@ private:
     void DrawObject(const Frame& frame, const UiVisit& visit);
     void DrawImage(const Frame& frame, const UiVisit& visit, const Image& image);
     void DrawLabel(const Frame& frame, const UiVisit& visit, const Label& label);
-    void DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field);
+    void DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field, const RectF& clip);
     void ApplyClip(const std::optional<RectF>& pixels);
 
     SDL_Renderer* m_Renderer;

@@ -1,3 +1,4 @@
+// The SDL_mixer audio backend of SdlAudioBackend.h. Dependencies: SDL2 audio, SDL2_mixer.
 #include "platform/sdl/SdlAudioBackend.h"
 
 #include "engine/audio/AudioSource.h"

@@ -1,3 +1,4 @@
+// Rounded rects from fills and coverage masks (Shapes.h). Dependencies: SDL2.
 #include "platform/sdl/Shapes.h"
 
 #include <SDL.h>

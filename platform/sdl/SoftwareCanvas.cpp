@@ -1,3 +1,5 @@
+// Off-screen pictures through SDL's software renderer (SoftwareCanvas.h). Dependencies: SDL2,
+// SDL2_image and the renderer of this folder.
 #include "platform/sdl/SoftwareCanvas.h"
 
 #include "engine/core/Engine.h"

@@ -1,3 +1,5 @@
+// Text layout, rasterising and the LRU of string textures (TextCache.h). Dependencies: SDL2,
+// SDL2_ttf.
 #include "platform/sdl/TextCache.h"
 
 #include "platform/sdl/FontLibrary.h"

@@ -1,3 +1,4 @@
+// Unanimated layout rects and scroll targets (UiGeometry.h). Engine types only, no SDL.
 #include "platform/sdl/UiGeometry.h"
 
 #include "engine/core/Engine.h"

@@ -119,6 +119,11 @@ TEST_F(GameWindowTest, OpensAPortraitWindowShowingTheCanvasLetterboxed) {
     ASSERT_TRUE(fitted.has_value());
     const Vec2 card = window->CanvasToWindow({200, 500});
     EXPECT_TRUE(Near(fitted->At(static_cast<int>(card.x), static_cast<int>(card.y)), kRed));
+    const size_t textures = window->TexturesCreated();
+    for (int i = 0; i < 5; ++i) {
+        window->RunFrame();
+    }
+    EXPECT_EQ(window->TexturesCreated(), textures) << "a steady screen makes no texture per frame";
 
     // Wider than the portrait shape: bars at the sides, the canvas centred between them.
     SDL_SetWindowSize(w, 650, 800);
