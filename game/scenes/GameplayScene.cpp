@@ -139,6 +139,9 @@ void BuildOrBadge(Engine& engine, SceneObject* canvas, const GameContent* conten
         MakeImage(engine, ring, "Disc", RectTransform::Box({0.5f, 0.5f}, {116, 116}), style::kBackground, 58);
     Label* label = MakeLabel(engine, inner, "Label", RectTransform::Fill(10),
                              TranslatedText(content, "OR", "OR"), 34.0f, true);
+    // "ODER" must shrink, not break across the disc.
+    label->wrap = false;
+    label->minFontSize = 18.0f;
     AddTranslations(label, content, "OR");
 }
 
