@@ -10,6 +10,7 @@
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
 #include "platform/sdl/GameWindow.h"
+#include "platform/sdl/PreferredLocale.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/web/UrlOpener.h"
 
@@ -72,7 +73,10 @@ int main(int argc, char** argv) {
     CurlRemoteConfig remoteConfig(std::move(remoteOptions));
     engine.Provide<RemoteConfigService>(&remoteConfig);
     // The language the game starts in and the clock the comments are dated by.
-    HostDevice device(engine, options.deviceLanguage, ParseLocalDateTime(options.clock));
+    // The window asks SDL for the player's language; the driver and tests name it.
+    const std::string locale =
+        options.deviceLanguage.empty() && !options.headless ? sdl::PreferredLocale() : options.deviceLanguage;
+    HostDevice device(engine, locale, ParseLocalDateTime(options.clock));
     engine.Provide<Device>(&device);
     RecordingUrlOpener urlOpener(engine);
     engine.Provide<UrlOpener>(&urlOpener);
