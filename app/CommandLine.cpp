@@ -46,6 +46,8 @@ std::string UsageText() {
            "  --remote-config URL     remote parameters from http(s):// or file:// URL, or none\n"
            "  --platform FILE         platform simulation settings (ads, review, share)\n"
            "  --check-content DIR     validate a content folder and exit (0 good, 2 faulty)\n"
+           "  --script FILE           play the automation commands in FILE, in the window or headless;\n"
+           "                          answers on stdout (for benchmarks and smoke runs)\n"
            "  --help                  show this text\n";
 }
 
@@ -130,6 +132,10 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             if (!value(o.checkContent)) {
                 return result;
             }
+        } else if (arg == "--script") {
+            if (!value(o.script)) {
+                return result;
+            }
         } else {
             result.error = "unknown option \"" + arg + "\"";
             return result;
@@ -137,6 +143,8 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     }
     if (o.driver && !o.headless) {
         result.error = "--driver runs headless: add --headless";
+    } else if (o.driver && !o.script.empty()) {
+        result.error = "--driver reads standard input and --script a file: pick one";
     }
     return result;
 }

@@ -23,6 +23,7 @@ struct LaunchOptions {
     std::string remoteConfig;
     std::string platformFile;
     std::string checkContent; // --check-content DIR
+    std::string script;       // --script FILE: driver commands played in the window or headless
 };
 
 struct ParseResult {

@@ -6,16 +6,28 @@
 #include "engine/io/Content.h"
 #include "engine/io/Settings.h"
 #include "game/Game.h"
+#include "platform/ads/PlatformSettings.h"
+#include "platform/ads/SimulatedFallbackAdNetwork.h"
+#include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/device/Device.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
+#include "platform/review/SimulatedReviewService.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/PreferredLocale.h"
+#include "platform/sdl/SdlClipboard.h"
+#include "platform/sdl/SdlPictureDecoder.h"
 #include "platform/sdl/SoftwareCanvas.h"
+#include "platform/sdl/WindowDriverHost.h"
+#include "platform/share/Clipboard.h"
+#include "platform/share/SimulatedShareSheet.h"
+#include "platform/web/CurlPictureDownloader.h"
+#include "platform/web/RuntimeSprites.h"
 #include "platform/web/UrlOpener.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -58,6 +70,16 @@ int main(int argc, char** argv) {
         return 2;
     }
 
+    // How the stand-in services behave in this run; a file named on the command line must exist.
+    const bool platformNamed = !options.platformFile.empty();
+    const PlatformSettingsResult platform = LoadPlatformSettings(
+        platformNamed ? options.platformFile : (std::filesystem::path(contentDir) / "platform.json").string(),
+        platformNamed);
+    if (!platform.error.empty()) {
+        std::fprintf(stderr, "%s\n", platform.error.c_str());
+        return 2;
+    }
+
     EngineOptions engineOptions;
     engineOptions.dataDir = options.dataDir;
     engineOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
@@ -70,6 +92,8 @@ int main(int argc, char** argv) {
                                : options.remoteConfig;
     remoteOptions.calls = &engine.ServiceCalls();
     remoteOptions.log = &engine.GetLog();
+    // Relative picture addresses among the remote parameters resolve against where they came from.
+    const std::string remoteSource = remoteOptions.source;
     CurlRemoteConfig remoteConfig(std::move(remoteOptions));
     engine.Provide<RemoteConfigService>(&remoteConfig);
     // The language the game starts in and the clock the comments are dated by.
@@ -80,6 +104,35 @@ int main(int argc, char** argv) {
     engine.Provide<Device>(&device);
     RecordingUrlOpener urlOpener(engine);
     engine.Provide<UrlOpener>(&urlOpener);
+    engine.GetLog().Info(platform.notice);
+    SimulatedPrimaryAdNetwork primaryAds(engine, platform.settings.ads.primary);
+    engine.Provide<PrimaryAdNetwork>(&primaryAds);
+    SimulatedFallbackAdNetwork fallbackAds(engine, platform.settings.ads.fallback);
+    engine.Provide<FallbackAdNetwork>(&fallbackAds);
+    // The store's review dialog, the share sheet (with the window's clipboard, or a recording one)
+    // and the cross-promotion's picture download, whose pictures the renderers find by name.
+    SimulatedReviewService review(engine, platform.settings.review, "Pellmoor");
+    engine.Provide<ReviewService>(&review);
+    RecordingClipboard recordingClipboard(&engine.ServiceCalls());
+    sdl::SdlClipboard windowClipboard(engine.GetLog());
+    SimulatedShareSheet shareSheet(engine, options.headless ? static_cast<Clipboard*>(&recordingClipboard)
+                                                            : static_cast<Clipboard*>(&windowClipboard));
+    engine.Provide<ShareSheet>(&shareSheet);
+    RuntimeSprites runtimeSprites;
+    engine.Provide<RuntimeSprites>(&runtimeSprites);
+    const sdl::SdlPictureDecoder pictureDecoder;
+    CurlPictureDownloaderOptions pictureOptions;
+    pictureOptions.baseUrl = remoteSource == "none" ? std::string() : remoteSource;
+    pictureOptions.decoder = &pictureDecoder;
+    pictureOptions.calls = &engine.ServiceCalls();
+    CurlPictureDownloader pictures(std::move(pictureOptions));
+    engine.Provide<PictureDownloader>(&pictures);
+    // Teardown hooks still call these services (the ad managers let go of their network), so every
+    // object goes while the services above still exist.
+    struct ShutDownFirst {
+        Engine& engine;
+        ~ShutDownFirst() { engine.Shutdown(); }
+    } shutDownFirst{engine};
 
     // The window goes up before the first scene is built, so its audio sources find the mixer.
     std::unique_ptr<sdl::GameWindow> window;
@@ -100,7 +153,20 @@ int main(int argc, char** argv) {
     if (!engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()))) {
         return 2;
     }
+    // A script plays driver commands in whichever front end runs: benchmarks and smoke runs.
+    std::ifstream script;
+    if (!options.script.empty()) {
+        script.open(options.script);
+        if (!script) {
+            std::fprintf(stderr, "pellmoor: cannot read the script %s\n", options.script.c_str());
+            return 2;
+        }
+    }
     if (window) {
+        if (script.is_open()) {
+            sdl::WindowDriverHost windowHost(*window);
+            return RunDriverLoop(engine, windowHost, script, std::cout);
+        }
         return window->Run();
     }
 
@@ -108,8 +174,9 @@ int main(int argc, char** argv) {
     // Only a screenshot wakes SDL in a headless run: a software renderer on a surface, no display.
     sdl::SoftwareCanvas canvas(contentDir);
     host.SetScreenshotter([&](const std::string& path) { return canvas.SavePng(engine, path); });
-    if (options.driver) {
-        return RunDriverLoop(engine, host, std::cin, std::cout);
+    if (options.driver || script.is_open()) {
+        return RunDriverLoop(engine, host, script.is_open() ? static_cast<std::istream&>(script) : std::cin,
+                             std::cout);
     }
     for (std::uint64_t frame = 0; !engine.HasQuit(); ++frame) {
         if (options.frames && frame >= *options.frames) {

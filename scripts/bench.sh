@@ -1,10 +1,21 @@
 #!/usr/bin/env bash
-# Builds the release game and prints its performance figures. Arguments go to Google Benchmark,
-# e.g. --benchmark_filter=Headless.
+# Builds the release game and prints its performance figures: first the in-process benchmarks
+# (Google Benchmark; arguments go to it, e.g. --benchmark_filter=Gameplay), then the whole-process
+# figures side by side with the reference engine showing the same question screen (bench/reference
+# in Debian's Godot 3), under a virtual display when there is no display. docs/performance.md
+# explains every figure. PELLMOOR_BENCH_ROUNDS sets the side-by-side rounds (default 5);
+# PELLMOOR_BENCH_SIDE_BY_SIDE=0 skips it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --bench godot3-server godot3-runner
 cmake --preset release >/dev/null
-cmake --build --preset release --target pellmoor pellmoor_bench
+cmake --build --preset release --target pellmoor pellmoor_bench pellmoor_side_by_side
 export SDL_AUDIODRIVER=dummy
 build/release/bench/pellmoor_bench "$@"
+[ "${PELLMOOR_BENCH_SIDE_BY_SIDE:-1}" = "0" ] && exit 0
+side=(build/release/bench/pellmoor_side_by_side --rounds "${PELLMOOR_BENCH_ROUNDS:-5}")
+if [ -n "${DISPLAY:-}" ]; then
+  "${side[@]}"
+else
+  xvfb-run -a -s "-screen 0 1280x1024x24 -nolisten tcp" "${side[@]}"
+fi

@@ -26,8 +26,11 @@ echo "== tests"
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j "$jobs"
 
+echo "== fuzzing: every libFuzzer target for 30 s, at once (clang, the fuzz preset)"
+scripts/fuzz.sh 30
+
 echo "== ThreadSanitizer: the code that crosses threads"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target pellmoor_tests
 TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/pellmoor_tests \
-  --gtest_filter='RemoteConfigThreadTest.*:FBRemoteConfigManagerTest.*:CurlRemoteConfigTest.*:RemoteValuesTest.*:RoutineTest.*'
+  --gtest_filter='RemoteConfigThreadTest.*:FBRemoteConfigManagerTest.*:CurlRemoteConfigTest.*:RemoteValuesTest.*:RoutineTest.*:HostileRemoteTest.EachHostile*'

@@ -1,5 +1,7 @@
 #include "engine/audio/AudioBackend.h"
 
+#include "engine/audio/AudioSource.h"
+
 #include <array>
 #include <cstdint>
 #include <fstream>
@@ -41,6 +43,13 @@ std::shared_ptr<const AudioClip> NullAudioBackend::LoadClip(const std::string& n
     }
     m_Clips[name] = clip;
     return clip;
+}
+
+void NullAudioBackend::PlayOneShot(AudioSource& source, const AudioClip& clip) {
+    m_OneShots.push_back(clip.name);
+    if (!source.Mute()) {
+        m_Audible.push_back(clip.name);
+    }
 }
 
 } // namespace pellmoor

@@ -37,16 +37,19 @@ public:
     std::shared_ptr<const AudioClip> LoadClip(const std::string& name) override;
     void Play(AudioSource&) override {}
     void Stop(AudioSource&) override {}
-    void PlayOneShot(AudioSource&, const AudioClip& clip) override { m_OneShots.push_back(clip.name); }
+    void PlayOneShot(AudioSource& source, const AudioClip& clip) override;
     void SetMute(AudioSource&, bool) override {}
     void Forget(AudioSource&) override {}
 
     const std::vector<std::string>& OneShots() const { return m_OneShots; }
+    // The one-shots a player would have heard: those started on a source that was not muted.
+    const std::vector<std::string>& AudibleOneShots() const { return m_Audible; }
 
 private:
     std::string m_AudioDir;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
     std::vector<std::string> m_OneShots;
+    std::vector<std::string> m_Audible;
 };
 
 } // namespace pellmoor

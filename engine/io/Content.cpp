@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <future>
 #include <initializer_list>
 #include <limits>
 
@@ -26,15 +27,15 @@ struct ContentFault {
 // Knows which file it is looking at, so every check can report "<file>: <pointer>: <reason>" and stop.
 class FileChecker {
 public:
-    FileChecker(const std::string& contentDir, std::string file)
-        : m_Path((std::filesystem::path(contentDir) / file).string()), m_File(std::move(file)) {}
+    FileChecker(const ContentFileReader& readFile, std::string file)
+        : m_ReadFile(readFile), m_File(std::move(file)) {}
 
     [[noreturn]] void Fail(const std::string& pointer, const std::string& reason) const {
         throw ContentFault{m_File, pointer, reason};
     }
 
     Json Read() const {
-        const ReadResult read = ReadWholeFile(m_Path);
+        const ReadResult read = m_ReadFile(m_File);
         if (read.status != ReadStatus::Ok) {
             Fail("", read.error);
         }
@@ -165,9 +166,32 @@ public:
     }
 
 private:
-    std::string m_Path;
+    const ContentFileReader& m_ReadFile;
     std::string m_File;
 };
+
+// The fault is one line on stderr: a key or file name holding a line break (or a terminal escape)
+// would otherwise split it or repaint the terminal of whoever runs the check.
+std::string ControlBytesEscaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte >= 0x20 && byte != 0x7F) {
+            out += c;
+        } else if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0x0F];
+        }
+    }
+    return out;
+}
 
 struct CategoryEntry {
     std::string name;
@@ -175,8 +199,8 @@ struct CategoryEntry {
     std::array<std::string, kLanguageCount> titles;
 };
 
-std::vector<CategoryEntry> ReadCategoryList(const std::string& contentDir) {
-    const FileChecker checker(contentDir, "categories.json");
+std::vector<CategoryEntry> ReadCategoryList(const ContentFileReader& readFile) {
+    const FileChecker checker(readFile, "categories.json");
     const Json root = checker.Read();
     checker.Expect(root.is_array(), root, "", "an array of categories");
     if (root.empty()) {
@@ -222,8 +246,8 @@ QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const s
     return question;
 }
 
-CategoryContent ReadCategory(const std::string& contentDir, CategoryEntry entry) {
-    const FileChecker checker(contentDir, entry.file);
+CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry entry) {
+    const FileChecker checker(readFile, entry.file);
     const Json root = checker.Read();
     checker.Expect(root.is_object(), root, "", "an object");
     checker.RejectUnknownKeys(root, "", {"questions"});
@@ -258,8 +282,8 @@ CategoryContent ReadCategory(const std::string& contentDir, CategoryEntry entry)
 }
 
 std::map<std::string, std::array<std::string, kLanguageCount>, std::less<>>
-ReadTranslations(const std::string& contentDir) {
-    const FileChecker checker(contentDir, "translations.json");
+ReadTranslations(const ContentFileReader& readFile) {
+    const FileChecker checker(readFile, "translations.json");
     const Json root = checker.Read();
     checker.Expect(root.is_object(), root, "", "an object of translations");
     std::map<std::string, std::array<std::string, kLanguageCount>, std::less<>> translations;
@@ -284,19 +308,56 @@ int LanguageIndex(std::string_view code) {
     return -1;
 }
 
-ContentResult LoadContent(const std::string& contentDir) {
+namespace {
+
+// Parsing is nearly all of a launch's content time and the files do not depend on one another, so a
+// launch reads each category file and the translations on a thread of their own. Results are taken
+// in file order, so the fault reported is the same first one the one-by-one reading finds.
+ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) {
     ContentResult result;
     try {
         GameContent content;
-        for (CategoryEntry& entry : ReadCategoryList(contentDir)) {
-            content.categories.push_back(ReadCategory(contentDir, std::move(entry)));
+        std::vector<CategoryEntry> entries = ReadCategoryList(readFile);
+        if (parallel) {
+            // Deferred as well: where no thread can be had, a part is read when it is asked for.
+            constexpr auto kPolicy = std::launch::async | std::launch::deferred;
+            std::vector<std::future<CategoryContent>> parts;
+            parts.reserve(entries.size());
+            for (CategoryEntry& entry : entries) {
+                parts.push_back(std::async(kPolicy, [&readFile, e = std::move(entry)]() mutable {
+                    return ReadCategory(readFile, std::move(e));
+                }));
+            }
+            auto translations = std::async(kPolicy, [&readFile] { return ReadTranslations(readFile); });
+            for (auto& part : parts) {
+                content.categories.push_back(part.get());
+            }
+            content.translations = translations.get();
+        } else {
+            for (CategoryEntry& entry : entries) {
+                content.categories.push_back(ReadCategory(readFile, std::move(entry)));
+            }
+            content.translations = ReadTranslations(readFile);
         }
-        content.translations = ReadTranslations(contentDir);
         result.content = std::move(content);
     } catch (const ContentFault& fault) {
-        result.error = fault.file + ": " + fault.pointer + ": " + fault.reason;
+        result.error = ControlBytesEscaped(fault.file + ": " + fault.pointer + ": " + fault.reason);
     }
     return result;
+}
+
+} // namespace
+
+ContentResult LoadContent(const std::string& contentDir) {
+    return LoadContentWith(
+        [&contentDir](const std::string& file) {
+            return ReadWholeFile((std::filesystem::path(contentDir) / file).string());
+        },
+        true);
+}
+
+ContentResult LoadContentFrom(const ContentFileReader& readFile) {
+    return LoadContentWith(readFile, false);
 }
 
 } // namespace pellmoor

@@ -3,6 +3,8 @@
 // exact line at launch instead of a blank button three screens later.
 #pragma once
 
+#include "engine/io/AtomicFile.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -48,6 +50,13 @@ struct ContentResult {
 // Reads categories.json, then every category file in button order, then translations.json, and stops
 // at the first fault.
 ContentResult LoadContent(const std::string& contentDir);
+
+// Hands over one file of the content by its path inside the content folder ("categories.json", a
+// category's "file"); a missing file is ReadStatus::Missing.
+using ContentFileReader = std::function<ReadResult(const std::string& file)>;
+// The same reading and checks over files that come from the reader instead of a folder, so the
+// fuzz tests can feed whole content sets from memory. LoadContent goes through it too.
+ContentResult LoadContentFrom(const ContentFileReader& readFile);
 
 // Position in kLanguageCodes, or -1 when code is not one of the six (codes are upper case).
 int LanguageIndex(std::string_view code);

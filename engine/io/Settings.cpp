@@ -201,15 +201,24 @@ void Settings::Persist() {
     if (!m_DataDir.empty()) {
         std::filesystem::create_directories(m_DataDir, error);
     }
+    std::string failure;
     if (error) {
-        m_Log.Warning("Could not save settings: cannot create folder " + m_DataDir + " (" + error.message() +
-                      ")");
+        failure = "Could not save settings: cannot create folder " + m_DataDir + " (" + error.message() + ")";
+    } else if (std::string why = WriteFileAtomically(m_FilePath, ToJson().dump() + "\n", m_CrashAfterBytes);
+               !why.empty()) {
+        failure = "Could not save settings to " + m_FilePath + " (" + why + ")";
+    }
+    if (failure.empty()) {
+        if (m_SaveFailing) {
+            m_Log.Info("Stored settings are saved again to " + m_FilePath);
+        }
+        m_SaveFailing = false;
         return;
     }
-    const std::string failure = WriteFileAtomically(m_FilePath, ToJson().dump() + "\n", m_CrashAfterBytes);
-    if (!failure.empty()) {
-        m_Log.Warning("Could not save settings to " + m_FilePath + " (" + failure + ")");
+    if (!m_SaveFailing) {
+        m_Log.Warning(failure + "; the values are kept for this run, and further failures are not reported");
     }
+    m_SaveFailing = true;
 }
 
 } // namespace pellmoor

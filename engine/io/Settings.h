@@ -37,7 +37,8 @@ public:
     void DeleteKey(std::string_view key);
     void DeleteAll();
 
-    // Writes even when nothing changed; the setters already write whenever a value changes.
+    // Writes even when nothing changed; the setters already write whenever a value changes. A write
+    // that fails warns once; later failures stay quiet until a write succeeds again.
     void Save();
 
     nlohmann::json ToJson() const;
@@ -59,6 +60,9 @@ private:
     Log& m_Log;
     std::map<std::string, Value, std::less<>> m_Values;
     std::optional<size_t> m_CrashAfterBytes;
+    // Set by a failed write, cleared by the next good one: a read-only folder is worth one warning,
+    // not one for every tap on the music switch.
+    bool m_SaveFailing = false;
 };
 
 } // namespace pellmoor

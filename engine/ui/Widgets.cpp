@@ -2,10 +2,26 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/io/Utf8.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
 
 #include <algorithm>
 
 namespace pellmoor {
+
+std::shared_ptr<const Material> Image::MaterialForRendering() const {
+    std::shared_ptr<const Material> base = material ? material : DefaultUiMaterial();
+    const int depth = MaskDepth(Object());
+    if (depth == 0) {
+        return base;
+    }
+    // Inside `depth` masks: draw where every one of them covers, which is where the count is depth.
+    auto masked = std::make_shared<Material>(*base);
+    masked->SetInt(shader_property::kStencil, depth);
+    masked->SetInt(shader_property::kStencilComp, static_cast<int>(CompareFunction::Equal));
+    masked->SetInt(shader_property::kStencilReadMask, 255);
+    return masked;
+}
 
 void Button::Click() {
     // A handler may rebind the button; run the list as it was when pressed.

@@ -7,6 +7,7 @@
 #include "engine/core/Handle.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,11 @@ public:
     bool preserveAspect = false;
     // Optional rendering material (masks, effects); not owned, shared across copies.
     std::shared_ptr<Material> material;
+
+    // What the front end actually draws with: `material` (or the default one) with the stencil
+    // test of the masks around this image. Inside masks it is a new material on every read, so it
+    // always follows the masks as they are now; nothing is cached.
+    virtual std::shared_ptr<const Material> MaterialForRendering() const;
 };
 
 class Label : public Component {

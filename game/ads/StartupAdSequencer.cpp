@@ -3,10 +3,21 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/ads/AdmobManager.h"
+#include "game/ads/TestAdShow.h"
+#include "game/config/FBRemoteConfigManager.h"
 #include "game/play/SceneLoader.h"
 #include "game/play/UITransitionManager.h"
 
+#include <algorithm>
+
 namespace pellmoor {
+
+namespace {
+
+// The engine's own tolerance for "this many seconds have passed".
+constexpr double kTimeEpsilon = 1e-9;
+
+} // namespace
 
 void StartupAdSequencer::OnCreate() {
     GetEngine().MarkSurviving(&Object());
@@ -15,6 +26,41 @@ void StartupAdSequencer::OnCreate() {
         return;
     }
     instance = Handle<StartupAdSequencer>(this);
+}
+
+void StartupAdSequencer::OnFirstRun() {
+    if (FeatureEnabled) {
+        if (SceneObject* overlay = LoadingUI.Get()) {
+            overlay->SetActive(true);
+        }
+    }
+}
+
+void StartupAdSequencer::OnUpdate() {
+    const double delta = GetEngine().DeltaTime();
+    if (FBRemoteConfigManager::FetchDone) {
+        starteradsTimer += delta;
+        if (starteradsTimer + kTimeEpsilon >= kStartupAdDelaySeconds) {
+            if (TestAdShow::openAdsEnabled) {
+                if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+                    ads->ShowAppOpenAd();
+                }
+            } else if (TestAdShow* pacing = TestAdShow::instance.Get().Get()) {
+                pacing->ShowAdmobInterstitial();
+            }
+            FBRemoteConfigManager::FetchDone = false;
+        }
+    }
+    timerAd -= delta;
+    if (timerAd <= kTimeEpsilon && GetEngine().FindWithTag("AdmobAd") == nullptr) {
+        if (SceneObject* overlay = LoadingUI.Get(); overlay != nullptr && overlay->ActiveSelf()) {
+            overlay->SetActive(false);
+        }
+    }
+}
+
+double StartupAdSequencer::LaunchProgress() const {
+    return std::clamp(1.0 - timerAd / kLaunchOverlaySeconds, 0.0, 1.0);
 }
 
 void StartupAdSequencer::RunStarterSequence() {
@@ -35,6 +81,18 @@ void StartupAdSequencer::RunStarterSequence() {
         transitions->ShowTransition(std::move(end));
     } else {
         end();
+    }
+    if (TestAdShow* pacing = TestAdShow::instance.Get().Get()) {
+        pacing->ShowStarterAds();
+    }
+}
+
+Routine StartupAdSequencer::callOpenAdsiOS(float seconds) {
+    GetLog().Info("NOW WAITING FOR 2 SECONDS!S");
+    co_await WaitSeconds(seconds);
+    GetLog().Info("2.5 seconds has PAASSED!");
+    if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+        ads->ShowAppOpenAd();
     }
 }
 

@@ -15,8 +15,29 @@ void SoundController::OnCreate() {
 }
 
 void SoundController::PlayTransitionClip() {
+    PlayCustomClip(TransitionClip);
+}
+
+void SoundController::PlayButtonClip() {
+    PlayCustomClip(ButtonClip);
+}
+
+void SoundController::PlayCustomClip(const std::shared_ptr<const AudioClip>& clip) {
+    // Muted or not, the one-shot is started: unmuting mid-sound then behaves like a volume change.
     if (AudioSource* source = src.Get()) {
-        source->PlayOneShot(TransitionClip);
+        source->PlayOneShot(clip);
+    }
+}
+
+void SoundController::SoundON() {
+    if (AudioSource* source = src.Get()) {
+        source->SetMute(false);
+    }
+}
+
+void SoundController::SoundOFF() {
+    if (AudioSource* source = src.Get()) {
+        source->SetMute(true);
     }
 }
 

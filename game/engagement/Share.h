@@ -4,10 +4,17 @@
 
 #include "engine/core/Component.h"
 
+#include <string>
+
 namespace pellmoor {
 
 class Share : public Component {
 public:
+    static constexpr const char* kShareTitle = "Pellmoor";
+
+    // What the share sheet hands on: " Pellmoor - " and the developer page, nothing after it.
+    static std::string ShareText();
+
     // Bound to the share button.
     void sharelink();
 };

@@ -7,6 +7,8 @@
 #include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
+#include "game/audio/AudioScenery.h"
+#include "game/audio/CutoutSpotlight.h"
 #include "game/audio/SoundController.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/play/AdminAccess.h"
@@ -14,6 +16,9 @@
 #include "game/play/IncrementalValues.h"
 #include "game/play/PauseManager.h"
 #include "game/play/QuestionCategory.h"
+#include "game/scenes/AdScenery.h"
+#include "game/scenes/ContributionsUi.h"
+#include "game/scenes/EngagementScenery.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/SceneText.h"
 #include "game/scenes/TransitionOverlay.h"
@@ -83,14 +88,11 @@ ClipPtr SpinClip() {
 }
 
 PauseManager* BuildManagers(Engine& engine) {
-    SceneObject* sound = engine.CreateObject("SoundController");
-    auto* source = sound->AddComponent<AudioSource>();
-    auto* controller = sound->AddComponent<SoundController>();
-    controller->src = Handle<AudioSource>(source);
-    controller->TransitionClip = engine.Audio().LoadClip("transition");
+    // Copies of the menu's: they remove themselves, and only matter when play is the first scene.
+    BuildAudioControllers(engine);
 
     auto* pause = engine.CreateObject("PauseManager")->AddComponent<PauseManager>();
-    engine.CreateObject("TestAdShow")->AddComponent<TestAdShow>();
+    BuildAdPacing(engine);
     return pause;
 }
 
@@ -342,13 +344,13 @@ void BuildGameplayScene(Engine& engine) {
 
     SceneObject* topBar =
         MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
-    // Clear of the pause button on the left and the admin button on the right.
-    AddTranslations(MakeLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {96, 16}, {-96, -16}},
+    // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
+    AddTranslations(MakeLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {160, 16}, {-160, -16}},
                               TranslatedText(content, "WouldYouRather", "Would you rather?"), 30.0f, true,
                               style::kTextMuted),
                     content, "WouldYouRather");
     SceneObject* adminButton =
-        MakeButton(engine, topBar, "AdminButton", RectTransform::Box({1.0f, 0.5f}, {60, 60}, {-46, 0}),
+        MakeButton(engine, topBar, "AdminButton", RectTransform::Box({0.0f, 0.5f}, {60, 60}, {118, 0}),
                    style::kSurfaceRaised, 30);
     MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(13), "admin");
 
@@ -385,6 +387,7 @@ void BuildGameplayScene(Engine& engine) {
                               TranslatedText(content, "Next", "Next"), 34.0f, true, style::kTextDark),
                     content, "Next");
     AddPopIn(next, true);
+    AddEntrySound(shares, "ChoiceReveal", 0.0, "reveal");
 
     SceneObject* approval = engine.CreateObject("ApprovalBtns", canvas);
     SceneObject* approve =
@@ -399,11 +402,15 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* categories = nullptr;
     SceneObject* embers = nullptr;
     BuildCategoryPanel(engine, canvas, content, gameLink, categories, embers);
+    AddEntrySound(categories, "CategoryEntrance", 0.3, "pop");
+    // The first time the panel shows in a launch, the screen dims around the first card.
+    BuildCategorySpotlight(engine, categories);
 
     BuildPauseButton(engine, canvas, pauseLink);
 
     Label* loadingText = nullptr;
     SceneObject* loading = BuildLoadingScreen(engine, canvas, loadingText);
+    BuildContributionsUi(engine, canvas, topBar, content);
     pause->PauseUI = Handle<SceneObject>(BuildPausePanel(engine, canvas, content, pauseLink));
 
     game->categoryList = std::move(categoryList);
@@ -457,6 +464,7 @@ void BuildGameplayScene(Engine& engine) {
         }
     });
 
+    BuildRate(engine);
     BuildTransitionOverlay(engine);
 }
 

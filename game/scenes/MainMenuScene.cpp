@@ -8,6 +8,8 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
+#include "game/audio/AnimationEventHandler.h"
+#include "game/audio/AudioScenery.h"
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundMusicButtonControll.h"
 #include "game/config/FBRemoteConfigManager.h"
@@ -17,6 +19,8 @@
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/play/HalvernBackFunc.h"
 #include "game/play/SceneLoader.h"
+#include "game/scenes/AdScenery.h"
+#include "game/scenes/EngagementScenery.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/SceneText.h"
@@ -67,13 +71,10 @@ Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, co
 }
 
 void BuildManagers(Engine& engine) {
-    SceneObject* sound = engine.CreateObject("SoundController");
-    auto* controller = sound->AddComponent<SoundController>();
-    controller->src = Handle<AudioSource>(sound->AddComponent<AudioSource>());
-    controller->TransitionClip = engine.Audio().LoadClip("transition");
+    BuildAudioControllers(engine);
 
-    engine.CreateObject("StartupAdSequencer")->AddComponent<StartupAdSequencer>();
-    engine.CreateObject("TestAdShow")->AddComponent<TestAdShow>();
+    BuildAdManagers(engine);
+    BuildAdPacing(engine);
     engine.CreateObject("LanguageManager")->AddComponent<LanguageManager>();
     // Not surviving: every load of the menu fetches the remote parameters again.
     engine.CreateObject("RemoteConfig")->AddComponent<FBRemoteConfigManager>()->LogParameterStatus = true;
@@ -87,6 +88,7 @@ ClipPtr MainMenuEntranceClip(const std::vector<std::string>& parts) {
     constexpr double kStart = 0.3; // the wipe starts to uncover about now
     constexpr double kStagger = 0.07;
     constexpr double kPop = 0.3;
+    clip->Event(kStart, "AnimationCaller", "shimmer");
     for (size_t i = 0; i < parts.size(); ++i) {
         const double from = kStart + kStagger * static_cast<double>(i);
         const double to = from + kPop;
@@ -263,10 +265,12 @@ void BuildMainMenuScene(Engine& engine) {
         MainMenuEntranceClip({"BackButton", "Mark", "Title", "Tagline", "StartGame", "IconRow/RateButton",
                               "IconRow/ShareButton", "IconRow/MoreGames", "IconRow/MusicButton"}));
     loader->MainMenuAnim = Handle<Animation>(entrance);
+    menu->AddComponent<AnimationEventHandler>();
 
     auto* sharer = share->AddComponent<Share>();
     auto* musicSwitch = music->AddComponent<SoundMusicButtonControll>();
     musicSwitch->Music = Handle<Image>(music->FindChild("Icon")->GetComponent<Image>());
+    BuildAudioButtonPictures(engine);
 
     changer->LanguageUI =
         Handle<SceneObject>(BuildLanguagePanel(engine, canvas, content, Handle<LanguageChanger>(changer)));
@@ -303,6 +307,8 @@ void BuildMainMenuScene(Engine& engine) {
         }
     });
 
+    BuildRate(engine);
+    BuildCrossPromotion(engine);
     BuildTransitionOverlay(engine);
 }
 

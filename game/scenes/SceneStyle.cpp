@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
+#include "game/audio/ButtonClipPlayer.h"
 
 #include <array>
 #include <memory>
@@ -62,6 +63,8 @@ SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, c
                         Color color, float cornerRadius) {
     SceneObject* object = MakeImage(engine, parent, std::move(name), rect, color, cornerRadius, true);
     object->AddComponent<Button>();
+    // Every button clicks.
+    object->AddComponent<ButtonClipPlayer>();
     return object;
 }
 

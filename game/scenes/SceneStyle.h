@@ -47,7 +47,7 @@ SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, c
                         std::string sprite, bool preserveAspect = true);
 Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                  std::string text, float fontSize, bool bold, Color color = style::kText);
-// An image that takes presses, with a Button; the caller binds it.
+// An image that takes presses, with a Button (and the click sound); the caller binds it.
 SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                         Color color, float cornerRadius = style::kCorner);
 

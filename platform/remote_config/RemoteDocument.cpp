@@ -76,6 +76,16 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
     if (seconds == static_cast<std::time_t>(-1) || tm.tm_mday != day) { // 31 Feb rolls into March
         return std::nullopt;
     }
+    // The clock counts nanoseconds, which run out in 2262 (and before 1678); a date beyond that is
+    // simply very far away, and converting it as it stands would overflow.
+    constexpr std::time_t kReach =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
+    if (seconds > kReach) {
+        return std::chrono::system_clock::time_point::max();
+    }
+    if (seconds < -kReach) {
+        return std::chrono::system_clock::time_point::min();
+    }
     return std::chrono::system_clock::from_time_t(seconds);
 }
 

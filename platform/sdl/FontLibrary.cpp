@@ -111,10 +111,16 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
 #endif
 #endif
 #ifdef PELLMOOR_LEAK_CHECKED
-// Fontconfig loses a few hundred bytes once while parsing its configuration files, whoever calls it;
-// without this a sanitizer build would fail every run that draws text, at exit, for a leak not ours.
-// Defined here because this file is always linked in wherever fontconfig is used.
+// The one list of leaks that are not ours, for LeakSanitizer at exit; without it a sanitizer build
+// would fail every window run for memory system libraries keep on purpose. Defined here because this
+// file is always linked in wherever fontconfig is used. Add a line only with its reason:
+// - libfontconfig.so: a few hundred bytes lost once while it parses its configuration files,
+//   whoever calls it; they stay lost even after FcFini.
+// - libdbus-1.so: about a kilobyte that SDL's D-Bus connection (screen saver and input method
+//   support in the X11 video driver) leaves in libdbus's process-wide tables; libdbus frees it only
+//   in dbus_shutdown, which SDL calls only when a hint asks it to.
 extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\nleak:libdbus-1.so\n";
+    return "leak:libfontconfig.so\n"
+           "leak:libdbus-1.so\n";
 }
 #endif

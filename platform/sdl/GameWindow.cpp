@@ -1,19 +1,23 @@
 // The window front end of GameWindow.h: opening, the per-frame loop, text input, F12.
-// Dependencies: SDL2 video and events; the renderer, audio and input parts of this folder.
+// Dependencies: SDL2 video and events, fontconfig (started early, beside SDL); the renderer, audio and
+// input parts of this folder.
 #include "platform/sdl/GameWindow.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/FramePacer.h"
+#include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/InputTranslator.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SoftwareCanvas.h"
 
 #include <SDL.h>
+#include <fontconfig/fontconfig.h>
 #include <ctime>
 #include <filesystem>
+#include <thread>
 #include <utility>
 
 namespace pellmoor::sdl {
@@ -94,6 +98,11 @@ struct GameWindow::State {
     float pixelsPerPointY = 1.0f;
     bool hidden = false;
     bool presented = false;
+    // What the window shows, and whether it must be painted again whatever the scene holds (the
+    // first frame, an exposed, resized or restored window, lost textures).
+    std::uint64_t shownSignature = 0;
+    bool redrawNeeded = true;
+    std::uint64_t framesPresented = 0;
     bool textInput = false;
     bool capture = false;
     std::optional<PixelImage> captured;
@@ -141,6 +150,10 @@ std::optional<std::string> GameWindow::Open() {
 #ifdef SDL_HINT_IME_SHOW_UI
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
 #endif
+    // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
+    // takes to reach the display and open its input method; both happen at once, and the renderer's
+    // font lookup below finds fontconfig ready. Joined when it goes out of scope, on every return.
+    std::jthread fontconfigWarmUp([] { FcInit(); });
     if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
         return std::string("cannot start SDL video: ") + SDL_GetError();
     }
@@ -191,6 +204,7 @@ std::optional<std::string> GameWindow::Open() {
     // The software renderer presents by copying to the window, which never waits for the display.
     s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcmp(info.name, "software") != 0;
     s.pacer = std::make_unique<FramePacer>(s.vsync);
+    fontconfigWarmUp.join();
     s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
     // SDL starts with text input on; the keyboard only types while a field is focused.
@@ -205,6 +219,12 @@ std::optional<std::string> GameWindow::Open() {
     m_Engine.SetRenderHook([this] {
         State& st = *m_State;
         if (st.hidden) {
+            return;
+        }
+        // A frame that would draw what the window already shows is not drawn: a still screen costs
+        // one walk of its objects instead of a repaint, sixty times a second.
+        const std::uint64_t signature = FrameSignature(m_Engine, st.mapping);
+        if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
             return;
         }
         st.scene->Draw(m_Engine, st.mapping);
@@ -223,6 +243,9 @@ std::optional<std::string> GameWindow::Open() {
         }
         SDL_RenderPresent(st.renderer);
         st.presented = true;
+        st.shownSignature = signature;
+        st.redrawNeeded = false;
+        ++st.framesPresented;
     });
     int pixelsW = 0;
     int pixelsH = 0;
@@ -281,6 +304,10 @@ void GameWindow::SyncTextInput() {
 }
 
 bool GameWindow::RunFrame() {
+    return RunFrame(FrameInput{});
+}
+
+bool GameWindow::RunFrame(const FrameInput& injected) {
     State& s = *m_State;
     if (s.window == nullptr || m_Engine.HasQuit()) {
         return false;
@@ -297,6 +324,11 @@ bool GameWindow::RunFrame() {
         if (event.type == SDL_RENDER_DEVICE_RESET || event.type == SDL_RENDER_TARGETS_RESET) {
             // The textures are gone with the device; the caches fill again from the next draw.
             s.scene->DropTextures();
+            s.redrawNeeded = true;
+        }
+        if (event.type == SDL_WINDOWEVENT) {
+            // Exposed, resized, restored, shown: the window's pixels may be stale or gone.
+            s.redrawNeeded = true;
         }
         if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) {
             // Taps after a resize are mapped with the new size, the ones before it with the old.
@@ -305,13 +337,29 @@ bool GameWindow::RunFrame() {
         s.input.Handle(event, m_Engine);
     }
     FrameInput input = s.input.TakeFrame();
+    // Injected presses land after the player's own in the frame, as a later event would.
+    input.pointer.insert(input.pointer.end(), injected.pointer.begin(), injected.pointer.end());
+    input.text.insert(input.text.end(), injected.text.begin(), injected.text.end());
+    if (injected.composition) {
+        input.composition = injected.composition;
+    }
+    input.backDown = input.backDown || injected.backDown;
+    if (injected.background) {
+        input.background = injected.background;
+    }
+    input.quitRequested = input.quitRequested || injected.quitRequested;
     if (input.background) {
         s.hidden = *input.background;
+        s.redrawNeeded = true;
         if (s.audio != nullptr) {
             s.audio->SetPaused(s.hidden);
         }
     }
     s.presented = false;
+    if (s.frames == 0) {
+        // The first scene's pictures decode on workers while its components start up.
+        s.scene->Prefetch(m_Engine, s.mapping);
+    }
     m_Engine.Step(input, delta);
     ++s.frames;
     SyncTextInput();
@@ -349,6 +397,10 @@ std::optional<std::string> GameWindow::SaveScreenshot() {
     return path;
 }
 
+std::optional<std::string> GameWindow::SavePng(const std::string& path) {
+    return m_State->screenshots->SavePng(m_Engine, path);
+}
+
 std::optional<PixelImage> GameWindow::RunFrameAndCapture() {
     m_State->capture = true;
     m_State->captured.reset();
@@ -360,6 +412,10 @@ std::optional<PixelImage> GameWindow::RunFrameAndCapture() {
 Vec2 GameWindow::CanvasToWindow(Vec2 canvas) const {
     const Vec2 pixels = m_State->mapping.ToPixels(canvas);
     return {pixels.x / m_State->pixelsPerPointX, pixels.y / m_State->pixelsPerPointY};
+}
+
+std::uint64_t GameWindow::FramesPresented() const {
+    return m_State->framesPresented;
 }
 
 std::size_t GameWindow::TexturesCreated() const {

@@ -1,14 +1,16 @@
 // The window front end: a resizable, high-DPI aware portrait window titled "Pellmoor" (450 x 800
 // points unless told otherwise) showing the 720 x 1280 canvas letterboxed, driven frame by frame:
 // SDL events become the engine's frame input, the engine's render step draws through SceneRenderer
-// and presents, and FramePacer keeps the rate. It installs the SDL_mixer audio backend, turns SDL
-// text input on only while an input field is focused (and points the IME at it), pauses audio in
-// the background, and writes the canvas to a PNG on F12 through the software renderer, so the
-// picture matches a headless screenshot. Open it before the first scene is built, so the scene's
-// audio sources find the mixer. The header is SDL-free for the app to include.
+// and presents, but only when the picture changed (FrameSignature.h), and FramePacer keeps the
+// rate. It installs the SDL_mixer audio backend, turns SDL text input on only while an input field
+// is focused (and points the IME at it), pauses audio in the background, and writes the canvas to a
+// PNG on F12 through the software renderer, so the picture matches a headless screenshot. Open it
+// before the first scene is built, so the scene's audio sources find the mixer. The header is
+// SDL-free for the app to include.
 // Dependencies: SDL2 (video, events), and through its parts SDL2_ttf, SDL2_image, SDL2_mixer, fontconfig.
 #pragma once
 
+#include "engine/core/FrameInput.h"
 #include "engine/core/Geometry.h"
 #include "platform/sdl/PixelImage.h"
 
@@ -47,12 +49,16 @@ public:
     // One frame: events, the engine's step (which draws and presents), pacing. False once the game
     // has quit, including through `frames`.
     bool RunFrame();
+    // The same with input injected on top of the window's own events (a script's taps).
+    bool RunFrame(const FrameInput& injected);
     // Frames until the game quits; the process exit code.
     int Run();
 
     // F12's work, callable directly: the canvas as a PNG in the screenshot folder; the path written,
     // or nothing (logged) on failure.
     std::optional<std::string> SaveScreenshot();
+    // The canvas as a PNG at `path`; an error text when it cannot be written.
+    std::optional<std::string> SavePng(const std::string& path);
 
     // Runs one frame and reads back what the window drew, before it was presented: the window's own
     // pixels, letterbox and all. Nothing when the frame drew nothing (hidden, or the game quit).
@@ -62,6 +68,9 @@ public:
     Vec2 CanvasToWindow(Vec2 canvas) const;
     // Textures the window's renderer has made so far; a steady screen adds none.
     std::size_t TexturesCreated() const;
+    // Frames drawn and presented so far. The engine steps every frame, but a frame that would show
+    // the same picture as the one on screen is neither drawn nor presented.
+    std::uint64_t FramesPresented() const;
 
 private:
     struct State;

@@ -2,6 +2,7 @@
 #include "platform/sdl/ImageCache.h"
 
 #include "engine/io/Log.h"
+#include "platform/web/RuntimeSprites.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
@@ -9,6 +10,35 @@
 #include <filesystem>
 
 namespace pellmoor::sdl {
+
+namespace {
+
+// Whether no pixel of the picture lets anything through; looked at once, when it is loaded.
+bool IsOpaque(SDL_Surface* surface) {
+    if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
+        return true;
+    }
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (argb == nullptr) {
+        return false;
+    }
+    bool opaque = true;
+    SDL_LockSurface(argb);
+    for (int y = 0; y < argb->h && opaque; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
+        for (int x = 0; x < argb->w; ++x) {
+            if ((row[x] >> 24) != 0xFF) {
+                opaque = false;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(argb);
+    SDL_FreeSurface(argb);
+    return opaque;
+}
+
+} // namespace
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::string imagesDir)
     : m_Renderer(renderer), m_ImagesDir(std::move(imagesDir)) {}
@@ -18,6 +48,12 @@ ImageCache::~ImageCache() {
 }
 
 void ImageCache::Clear() {
+    for (auto& [key, pending] : m_Decoding) {
+        if (SDL_Surface* surface = pending.get().surface) {
+            SDL_FreeSurface(surface);
+        }
+    }
+    m_Decoding.clear();
     for (auto& [key, entry] : m_Entries) {
         if (entry.sprite.texture != nullptr) {
             SDL_DestroyTexture(entry.sprite.texture);
@@ -25,9 +61,119 @@ void ImageCache::Clear() {
     }
     m_Entries.clear();
     m_Order.clear();
+    for (auto& [name, entry] : m_RuntimeEntries) {
+        if (entry.sprite.texture != nullptr) {
+            SDL_DestroyTexture(entry.sprite.texture);
+        }
+    }
+    m_RuntimeEntries.clear();
+}
+
+Sprite ImageCache::GetRuntime(const std::string& name, Log& log) {
+    const std::shared_ptr<const RuntimeSprite> source =
+        m_Runtime != nullptr ? m_Runtime->Find(name) : nullptr;
+    auto it = m_RuntimeEntries.find(name);
+    if (it != m_RuntimeEntries.end()) {
+        if (source && it->second.source.lock() == source) {
+            return it->second.sprite;
+        }
+        SDL_DestroyTexture(it->second.sprite.texture);
+        m_RuntimeEntries.erase(it);
+    }
+    if (!source || !source->texture) {
+        return {};
+    }
+    const Texture2D& texture = *source->texture;
+    // Whole pixels of the sprite's rect, kept inside the texture.
+    const int x = std::clamp(static_cast<int>(source->rect.x), 0, texture.width);
+    const int y = std::clamp(static_cast<int>(source->rect.y), 0, texture.height);
+    const int w = std::clamp(static_cast<int>(source->rect.w), 0, texture.width - x);
+    const int h = std::clamp(static_cast<int>(source->rect.h), 0, texture.height - y);
+    SDL_Texture* made = nullptr;
+    if (w > 0 && h > 0 && texture.rgba.size() == static_cast<size_t>(texture.width) * texture.height * 4) {
+        made = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, w, h);
+    }
+    if (made == nullptr) {
+        if (m_RuntimeFailed.insert(name).second) {
+            log.Warning("Picture " + name + " cannot be drawn: " + std::string(SDL_GetError()) +
+                        "; drawn as a plain rect");
+        }
+        return {};
+    }
+    const std::uint8_t* first = texture.rgba.data() + (static_cast<size_t>(y) * texture.width + x) * 4;
+    SDL_UpdateTexture(made, nullptr, first, texture.width * 4);
+    SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
+    ++m_Created;
+    const Sprite sprite{made, w, h};
+    m_RuntimeEntries[name] = RuntimeEntry{source, sprite};
+    return sprite;
+}
+
+// Runs on the caller's thread or a prefetch worker: nothing here touches the renderer or the
+// cache, and SDL keeps its error text per thread, so the text travels with the result.
+ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int width, int height) {
+    Decoded decoded;
+    SDL_Surface* surface = nullptr;
+    if (vector) {
+        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
+            surface = IMG_LoadSizedSVG_RW(file, width, height);
+            SDL_RWclose(file);
+        }
+    } else {
+        surface = IMG_Load(path.c_str());
+    }
+    if (surface == nullptr) {
+        decoded.error = IMG_GetError();
+        return decoded;
+    }
+    // Decoders hand over bytes in RGBA order; in ARGB the software renderer copies and blends them
+    // onto the window's XRGB pixels through its faster loops.
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
+        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
+            SDL_FreeSurface(surface);
+            surface = argb;
+        }
+    }
+    decoded.surface = surface;
+    decoded.opaque = IsOpaque(surface);
+    return decoded;
+}
+
+void ImageCache::Prefetch(const std::string& name, int width, int height) {
+    // A handful at a time: enough for a screen's pictures to overlap, few enough to stay light.
+    constexpr std::size_t kMaxDecoding = 16;
+    if (name.empty() || IsRuntimeSpriteName(name) || m_Missing.count(name) != 0 ||
+        m_Decoding.size() >= kMaxDecoding) {
+        return;
+    }
+    auto kind = m_IsVector.find(name);
+    if (kind == m_IsVector.end()) {
+        std::error_code ec;
+        if (std::filesystem::is_regular_file(m_ImagesDir + "/" + name + ".png", ec) ||
+            !std::filesystem::is_regular_file(m_ImagesDir + "/" + name + ".svg", ec)) {
+            return; // a PNG, or nothing: Get() loads it, or reports it missing, itself
+        }
+        kind = m_IsVector.emplace(name, true).first;
+    }
+    if (!kind->second) {
+        return;
+    }
+    width = std::clamp(width, 1, 4096);
+    height = std::clamp(height, 1, 4096);
+    Key key{name, width, height};
+    if (m_Entries.count(key) != 0 || m_Decoding.count(key) != 0) {
+        return;
+    }
+    // Deferred as well: where no thread can be had, Get() decodes it when it is asked for.
+    m_Decoding.emplace(std::move(key), std::async(std::launch::async | std::launch::deferred, Decode,
+                                                  m_ImagesDir + "/" + name + ".svg", true, width, height));
 }
 
 Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log) {
+    if (IsRuntimeSpriteName(name)) {
+        return GetRuntime(name, log);
+    }
     if (name.empty() || m_Missing.count(name) != 0) {
         return {};
     }
@@ -54,25 +200,26 @@ Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log)
     }
 
     const std::string path = m_ImagesDir + "/" + name + (vector ? ".svg" : ".png");
-    SDL_Surface* surface = nullptr;
-    if (vector) {
-        if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(file, width, height);
-            SDL_RWclose(file);
-        }
+    Decoded decoded;
+    if (auto pending = m_Decoding.find(key); pending != m_Decoding.end()) {
+        decoded = pending->second.get();
+        m_Decoding.erase(pending);
     } else {
-        surface = IMG_Load(path.c_str());
+        decoded = Decode(path, vector, width, height);
     }
+    SDL_Surface* surface = decoded.surface;
     SDL_Texture* texture = surface != nullptr ? SDL_CreateTextureFromSurface(m_Renderer, surface) : nullptr;
     if (texture == nullptr) {
-        log.Warning("Image " + path + " cannot be loaded: " + IMG_GetError() + "; drawn as a plain rect");
+        log.Warning("Image " + path + " cannot be loaded: " +
+                    (decoded.error.empty() ? std::string(SDL_GetError()) : decoded.error) +
+                    "; drawn as a plain rect");
         if (surface != nullptr) {
             SDL_FreeSurface(surface);
         }
         m_Missing.insert(name);
         return {};
     }
-    Sprite sprite{texture, surface->w, surface->h};
+    Sprite sprite{texture, surface->w, surface->h, decoded.opaque};
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -3,22 +3,29 @@
 // icons stay sharp at any window size, and each size is kept. A missing or broken file is reported
 // once per name and then drawn as a plain rect by the caller. Bounded: the least recently used
 // textures go first once the count passes its limit (resizing a window leaves old SVG sizes behind).
-// Dependencies: SDL2, SDL2_image. Textures belong to the renderer given.
+// Names starting "runtime:" are pictures made while the game runs (a download): they come from the
+// RuntimeSprites handed in for the frame, each turned into a texture once, the sprite's rect cut out.
+// Dependencies: SDL2, SDL2_image, platform/web's RuntimeSprites. Textures belong to the renderer given.
 #pragma once
 
 #include <cstddef>
+#include <future>
 #include <list>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <tuple>
 
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace pellmoor {
 class Log;
-}
+class RuntimeSprites;
+struct RuntimeSprite;
+} // namespace pellmoor
 
 namespace pellmoor::sdl {
 
@@ -26,6 +33,9 @@ struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0; // the texture's own pixels, for aspect-preserving fits
     int height = 0;
+    // Every pixel fully covered (a backdrop): drawn unblended when not faded, tinted or turned, which
+    // the software renderer copies several times faster than it blends, for the same pixels.
+    bool opaque = false;
 };
 
 class ImageCache {
@@ -40,8 +50,15 @@ public:
     // The sprite for `name` to be drawn at width x height target pixels; an empty Sprite when the
     // image cannot be had (logged once per name).
     Sprite Get(const std::string& name, int width, int height, Log& log);
+    // Starts rasterising an SVG picture at that size on a worker thread, so that the Get() that
+    // needs it finds the pixels ready or nearly so: a new screen's pictures are decoded side by side
+    // instead of one after another inside one frame. Does nothing for pictures already cached or on
+    // their way, for PNG files and runtime pictures, and while many decodes are running.
+    void Prefetch(const std::string& name, int width, int height);
     void Clear();
     std::size_t Created() const { return m_Created; }
+    // Where "runtime:" names are looked up; null draws them as plain rects. Not owned.
+    void SetRuntimeSprites(const RuntimeSprites* sprites) { m_Runtime = sprites; }
 
 private:
     using Key = std::tuple<std::string, int, int>; // name and size; 0 x 0 for raster files
@@ -50,12 +67,28 @@ private:
         std::list<Key>::iterator order;
     };
 
+    struct RuntimeEntry {
+        std::weak_ptr<const RuntimeSprite> source; // a new sprite under the same name makes a new texture
+        Sprite sprite;
+    };
+    Sprite GetRuntime(const std::string& name, Log& log);
+    struct Decoded {
+        SDL_Surface* surface = nullptr; // ARGB8888, owned by whoever takes it
+        bool opaque = false;
+        std::string error;
+    };
+    static Decoded Decode(const std::string& path, bool vector, int width, int height);
+
     SDL_Renderer* m_Renderer;
     std::string m_ImagesDir;
+    const RuntimeSprites* m_Runtime = nullptr;
+    std::map<std::string, RuntimeEntry> m_RuntimeEntries;
+    std::set<std::string> m_RuntimeFailed;
     std::map<Key, Entry> m_Entries;
     std::list<Key> m_Order;                 // most recent first
     std::map<std::string, bool> m_IsVector; // which file a name resolved to; false for PNG
     std::set<std::string> m_Missing;
+    std::map<Key, std::future<Decoded>> m_Decoding; // prefetches not yet taken by Get
     std::size_t m_Created = 0;
 };
 

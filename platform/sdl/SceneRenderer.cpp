@@ -3,9 +3,13 @@
 #include "platform/sdl/SceneRenderer.h"
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/UiGeometry.h"
+#include "platform/web/RuntimeSprites.h"
 
 #include <SDL.h>
 #include <algorithm>
@@ -19,7 +23,8 @@ namespace {
 constexpr float kFieldPadX = 16.0f;
 constexpr float kFieldPadY = 10.0f;
 constexpr float kCaretWidth = 3.0f;
-constexpr double kCaretHalfPeriod = 0.5;
+// The window skips frames that would look the same, so it must know the blink too.
+constexpr double kCaretHalfPeriod = kCaretBlinkHalfPeriod;
 
 int ToPixels(float canvas, float scale) {
     return std::max(0, static_cast<int>(std::lround(canvas * scale)));
@@ -45,6 +50,51 @@ float AlignOffset(float free, int align) {
     return align == 0 ? 0.0f : align == 1 ? free * 0.5f : free;
 }
 
+// Where an image can put pixels: its box, grown by the anti-aliasing pad of a shape, or for a turned
+// image the square its turning sweeps.
+RectF ImageBounds(const RectF& box, float rotation) {
+    constexpr float kPad = 3.0f;
+    if (rotation == 0.0f) {
+        return {box.x - kPad, box.y - kPad, box.w + 2 * kPad, box.h + 2 * kPad};
+    }
+    const float side = std::hypot(box.w, box.h) + 2 * kPad;
+    const Vec2 c = box.Center();
+    return {c.x - side * 0.5f, c.y - side * 0.5f, side, side};
+}
+
+bool IsInside(const SceneObject& object, const SceneObject* ancestor) {
+    for (const SceneObject* node = object.Parent(); node != nullptr; node = node->Parent()) {
+        if (node == ancestor) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void DestroyLayers(SDL_Texture*& layer, SDL_Texture*& composite) {
+    for (SDL_Texture** texture : {&layer, &composite}) {
+        if (*texture != nullptr) {
+            SDL_DestroyTexture(*texture);
+            *texture = nullptr;
+        }
+    }
+}
+
+// Straight colour back out of a pixel painted over transparent black, which holds it multiplied
+// by its alpha, with the alpha scaled by `weight` / 255.
+std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
+    const std::uint32_t a = premultiplied >> 24;
+    if (a == 0 || weight <= 0) {
+        return 0;
+    }
+    auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    const std::uint32_t r = straight((premultiplied >> 16) & 0xFF);
+    const std::uint32_t g = straight((premultiplied >> 8) & 0xFF);
+    const std::uint32_t b = straight(premultiplied & 0xFF);
+    const std::uint32_t weighted = (a * static_cast<std::uint32_t>(std::min(weight, 255)) + 127) / 255;
+    return weighted << 24 | r << 16 | g << 8 | b;
+}
+
 } // namespace
 
 struct SceneRenderer::Frame {
@@ -58,20 +108,51 @@ SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& contentD
     : m_Renderer(renderer), m_Fonts(log), m_Text(renderer, m_Fonts),
       m_Images(renderer, contentDir + "/images"), m_Shapes(renderer) {}
 
+SceneRenderer::~SceneRenderer() {
+    DropTextures();
+}
+
 void SceneRenderer::DropTextures() {
     m_Text.Clear();
     m_Images.Clear();
     m_Shapes.Clear();
+    DestroyLayers(m_Layer, m_Composite);
 }
+
+namespace {
+
+// Whole pixels as the clip rect takes them.
+SDL_Rect RoundedClip(const RectF& pixels) {
+    const int x0 = static_cast<int>(std::lround(pixels.x));
+    const int y0 = static_cast<int>(std::lround(pixels.y));
+    const int x1 = static_cast<int>(std::lround(pixels.x + pixels.w));
+    const int y1 = static_cast<int>(std::lround(pixels.y + pixels.h));
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+SDL_Rect Overlap(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) {
+        return {0, 0, 0, 0};
+    }
+    return out;
+}
+
+SDL_Rect RoundedOut(const RectF& pixels) {
+    const int x0 = static_cast<int>(std::floor(pixels.x));
+    const int y0 = static_cast<int>(std::floor(pixels.y));
+    const int x1 = static_cast<int>(std::ceil(pixels.x + pixels.w));
+    const int y1 = static_cast<int>(std::ceil(pixels.y + pixels.h));
+    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+}
+
+} // namespace
 
 void SceneRenderer::ApplyClip(const std::optional<RectF>& pixels) {
     std::optional<ClipRect> wanted;
     if (pixels) {
-        const int x0 = static_cast<int>(std::lround(pixels->x));
-        const int y0 = static_cast<int>(std::lround(pixels->y));
-        const int x1 = static_cast<int>(std::lround(pixels->x + pixels->w));
-        const int y1 = static_cast<int>(std::lround(pixels->y + pixels->h));
-        wanted = ClipRect{x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
+        const SDL_Rect r = RoundedClip(*pixels);
+        wanted = ClipRect{r.x, r.y, r.w, r.h};
     }
     if (wanted == m_Clip) {
         return;
@@ -85,17 +166,270 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     m_Clip.reset();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
-    SDL_RenderClear(m_Renderer);
     const Frame frame{engine, mapping, mapping.CanvasInPixels(), engine.Time()};
-    const SDL_FRect canvas{frame.canvasPixels.x, frame.canvasPixels.y, frame.canvasPixels.w,
-                           frame.canvasPixels.h};
-    SDL_SetRenderDrawColor(m_Renderer, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, 255);
-    SDL_RenderFillRectF(m_Renderer, &canvas);
+    // Downloaded pictures are drawn by name like content images.
+    m_Images.SetRuntimeSprites(engine.Service<RuntimeSprites>());
+    SDL_GetRendererOutputSize(m_Renderer, &m_TargetW, &m_TargetH);
 
-    engine.Ui().ForEachVisible([&](const UiVisit& visit) { DrawObject(frame, visit); });
+    // A software renderer pays for every layer of full-screen paint, and a screen's backdrop covers
+    // the canvas colour (a panel's backdrop the screen behind it) pixel for pixel. Painting starts
+    // at the last such cover, which leaves the picture exactly as it was.
+    std::vector<UiVisit> visits;
+    visits.reserve(256);
+    engine.Ui().ForEachVisible([&](const UiVisit& visit) { visits.push_back(visit); });
+    // A new screen's pictures decode side by side, those under a cover too, for when it lifts.
+    for (const UiVisit& visit : visits) {
+        PrefetchSprite(mapping, visit);
+    }
+    std::size_t first = 0;
+    const RectF& c = frame.canvasPixels;
+    const bool wholePixels = c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.w == std::floor(c.w) &&
+                             c.h == std::floor(c.h);
+    for (std::size_t i = visits.size(); wholePixels && i-- > 0;) {
+        if (CoversCanvas(frame, visits[i])) {
+            first = i;
+            break;
+        }
+    }
+    m_LastCulled = first;
+    SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    if (first == 0 && (visits.empty() || !CoversCanvas(frame, visits[0]))) {
+        SDL_RenderClear(m_Renderer);
+        const SDL_FRect canvas{c.x, c.y, c.w, c.h};
+        SDL_SetRenderDrawColor(m_Renderer, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, 255);
+        SDL_RenderFillRectF(m_Renderer, &canvas);
+    } else {
+        // Only the bars outside the canvas, where the window is not portrait-shaped.
+        const int x0 = static_cast<int>(c.x);
+        const int y0 = static_cast<int>(c.y);
+        const int x1 = static_cast<int>(c.x + c.w);
+        const int y1 = static_cast<int>(c.y + c.h);
+        const SDL_Rect bars[4] = {{0, 0, m_TargetW, y0},
+                                  {0, y1, m_TargetW, m_TargetH - y1},
+                                  {0, y0, x0, y1 - y0},
+                                  {x1, y0, m_TargetW - x1, y1 - y0}};
+        for (const SDL_Rect& bar : bars) {
+            if (bar.w > 0 && bar.h > 0) {
+                SDL_RenderFillRect(m_Renderer, &bar);
+            }
+        }
+    }
+    for (std::size_t i = first; i < visits.size(); ++i) {
+        PopMasksOutside(visits[i].object);
+        DrawObject(frame, visits[i]);
+        PushMask(frame, visits[i]);
+    }
+    for (MaskPlane& open : m_Masks) {
+        m_SparePlanes.push_back(std::move(open.coverage));
+    }
+    m_Masks.clear();
     m_Clip.reset();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
+}
+
+void SceneRenderer::SetTarget(SDL_Texture* target) {
+    SDL_SetRenderTarget(m_Renderer, target);
+    // Each target keeps its own clip in SDL; start every switch from none so the cache stays true.
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    m_Clip.reset();
+}
+
+bool SceneRenderer::EnsureLayers(Log& log) {
+    if (m_LayersFailed || m_TargetW <= 0 || m_TargetH <= 0) {
+        return false;
+    }
+    int w = 0;
+    int h = 0;
+    if (m_Layer != nullptr && SDL_QueryTexture(m_Layer, nullptr, nullptr, &w, &h) == 0 && w == m_TargetW &&
+        h == m_TargetH) {
+        return true;
+    }
+    DestroyLayers(m_Layer, m_Composite);
+    m_Layer = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_TargetW,
+                                m_TargetH);
+    m_Composite = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                    m_TargetW, m_TargetH);
+    if (m_Layer == nullptr || m_Composite == nullptr) {
+        log.Warning(std::string("Masks cannot be drawn (") + SDL_GetError() +
+                    "); what they hold and what they cut out stays hidden");
+        m_LayersFailed = true;
+        DestroyLayers(m_Layer, m_Composite);
+        return false;
+    }
+    SDL_SetTextureBlendMode(m_Composite, SDL_BLENDMODE_BLEND);
+    m_LayersCreated += 2;
+    return true;
+}
+
+template <class Paint>
+bool SceneRenderer::PaintIntoLayer(const ClipRect& area, const RectF& clip, const Paint& draw) {
+    SetTarget(m_Layer);
+    const SDL_Rect rect{area.x, area.y, area.w, area.h};
+    SDL_RenderSetClipRect(m_Renderer, &rect);
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
+    SDL_RenderFillRect(m_Renderer, &rect);
+    m_Clip.reset();
+    const SDL_Rect inside = Overlap(RoundedClip(clip), rect);
+    ApplyClip(RectF{static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
+                    static_cast<float>(inside.h)});
+    draw();
+    m_Pixels.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
+    const int read =
+        SDL_RenderReadPixels(m_Renderer, &rect, SDL_PIXELFORMAT_ARGB8888, m_Pixels.data(), area.w * 4);
+    SetTarget(nullptr);
+    return read == 0;
+}
+
+template <class Paint>
+void SceneRenderer::DrawTested(const Frame& frame, const StencilTest& test, const RectF& clip,
+                               const std::optional<RectF>& bounds, const Paint& draw) {
+    const size_t depth = m_Masks.size();
+    // Which mask counts pass the test: a pixel inside k shapes holds k, from 0 to the depth.
+    std::vector<std::uint8_t> passes(depth + 1);
+    bool any = false;
+    bool all = true;
+    for (size_t k = 0; k <= depth; ++k) {
+        passes[k] =
+            StencilPasses(test.comparison, test.reference, static_cast<int>(k), test.readMask) ? 1 : 0;
+        any = any || passes[k] != 0;
+        all = all && passes[k] != 0;
+    }
+    if (all) {
+        draw();
+        return;
+    }
+    if (!any || !EnsureLayers(frame.engine.GetLog())) {
+        return;
+    }
+    SDL_Rect area = Overlap(RoundedClip(clip), SDL_Rect{0, 0, m_TargetW, m_TargetH});
+    if (bounds) {
+        area = Overlap(area, RoundedOut(*bounds));
+    }
+    if (area.w <= 0 || area.h <= 0 || !PaintIntoLayer(ClipRect{area.x, area.y, area.w, area.h}, clip, draw)) {
+        ApplyClip(clip);
+        return;
+    }
+    for (int y = 0; y < area.h; ++y) {
+        const size_t row = static_cast<size_t>(area.y + y) * static_cast<size_t>(m_TargetW);
+        for (int x = 0; x < area.w; ++x) {
+            std::uint32_t& pixel =
+                m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)];
+            if (pixel == 0) {
+                continue;
+            }
+            const size_t at = row + static_cast<size_t>(area.x + x);
+            // The share of the pixel whose count passes: between two nested shapes lies count k.
+            int weight = 0;
+            int outer = 255;
+            for (size_t k = 0; k <= depth; ++k) {
+                const int inner = k < depth ? m_Masks[k].coverage[at] : 0;
+                weight += passes[k] != 0 ? outer - inner : 0;
+                outer = inner;
+            }
+            pixel = Reweighted(pixel, weight);
+        }
+    }
+    SDL_UpdateTexture(m_Composite, &area, m_Pixels.data(), area.w * 4);
+    SDL_RenderCopy(m_Renderer, m_Composite, &area, &area);
+    ApplyClip(clip);
+}
+
+void SceneRenderer::PopMasksOutside(const SceneObject& object) {
+    while (!m_Masks.empty() && !IsInside(object, m_Masks.back().object)) {
+        m_SparePlanes.push_back(std::move(m_Masks.back().coverage));
+        m_Masks.pop_back();
+    }
+}
+
+void SceneRenderer::PushMask(const Frame& frame, const UiVisit& visit) {
+    const auto* mask = visit.object.GetComponent<Mask>();
+    const Image* graphic = mask != nullptr ? mask->Graphic() : nullptr;
+    if (graphic == nullptr) {
+        return;
+    }
+    std::vector<std::uint8_t> plane;
+    if (!m_SparePlanes.empty()) {
+        plane = std::move(m_SparePlanes.back());
+        m_SparePlanes.pop_back();
+    }
+    const size_t size = static_cast<size_t>(m_TargetW) * static_cast<size_t>(m_TargetH);
+    plane.assign(size, 0);
+    std::optional<RectF> clip = frame.canvasPixels;
+    if (visit.clip) {
+        clip = Intersect(*clip, frame.mapping.ToPixels(*visit.clip));
+    }
+    // Under a fully faded mask nothing can show, so its shape is not worth reading back; the plane
+    // still opens, so the masks below keep their depth.
+    if (clip && visit.alpha > 0.0f && EnsureLayers(frame.engine.GetLog())) {
+        const RectF box = frame.mapping.ToPixels(visit.rect);
+        const SDL_Rect area = Overlap(Overlap(RoundedClip(*clip), SDL_Rect{0, 0, m_TargetW, m_TargetH}),
+                                      RoundedOut(ImageBounds(box, visit.rotation)));
+        // The shape is where the graphic would cover at full strength, whatever its colour or fade.
+        const auto paintShape = [&] { DrawImage(frame, visit, *graphic, Color{255, 255, 255, 255}); };
+        if (area.w > 0 && area.h > 0 &&
+            PaintIntoLayer(ClipRect{area.x, area.y, area.w, area.h}, *clip, paintShape)) {
+            const std::vector<std::uint8_t>* outer = m_Masks.empty() ? nullptr : &m_Masks.back().coverage;
+            for (int y = 0; y < area.h; ++y) {
+                for (int x = 0; x < area.w; ++x) {
+                    const size_t at = static_cast<size_t>(area.y + y) * static_cast<size_t>(m_TargetW) +
+                                      static_cast<size_t>(area.x + x);
+                    const std::uint32_t alpha =
+                        m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(area.w) +
+                                 static_cast<size_t>(x)] >>
+                        24;
+                    const std::uint32_t around = outer != nullptr ? (*outer)[at] : 255;
+                    plane[at] = static_cast<std::uint8_t>((alpha * around + 127) / 255);
+                }
+            }
+        }
+        ApplyClip(clip);
+    }
+    m_Masks.push_back(MaskPlane{&visit.object, std::move(plane)});
+}
+
+void SceneRenderer::Prefetch(Engine& engine, const CanvasMapping& mapping) {
+    engine.Ui().ForEachVisible([&](const UiVisit& visit) { PrefetchSprite(mapping, visit); });
+}
+
+void SceneRenderer::PrefetchSprite(const CanvasMapping& mapping, const UiVisit& visit) {
+    const Image* image = visit.object.GetComponent<Image>();
+    if (image == nullptr || image->sprite.empty() || !image->IsActiveAndEnabled()) {
+        return;
+    }
+    const RectF layout = LayoutRect(visit.object);
+    const float s = mapping.Scale();
+    m_Images.Prefetch(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s));
+}
+
+// Whether this object paints every pixel of the canvas with no see-through: an opaque, unturned,
+// unclipped image over the whole canvas, outside any mask and with the plain stencil setting, either
+// a square-cornered fill or a picture without a transparent pixel, stretched over its rect.
+bool SceneRenderer::CoversCanvas(const Frame& frame, const UiVisit& visit) {
+    if (visit.alpha < 1.0f || visit.rotation != 0.0f || visit.clip || visit.rect.x > 0.0f || visit.rect.y > 0.0f ||
+        visit.rect.x + visit.rect.w < kCanvasWidth || visit.rect.y + visit.rect.h < kCanvasHeight) {
+        return false;
+    }
+    const Image* image = visit.object.GetComponent<Image>();
+    if (image == nullptr || !image->IsActiveAndEnabled() || image->color.a != 255 ||
+        visit.object.GetComponent<Mask>() != nullptr || MaskDepth(visit.object) != 0) {
+        return false;
+    }
+    const int comparison = image->MaterialForRendering()->GetInt(shader_property::kStencilComp,
+                                                                 static_cast<int>(CompareFunction::Always));
+    if (comparison != static_cast<int>(CompareFunction::Always) &&
+        comparison != static_cast<int>(CompareFunction::Disabled)) {
+        return false;
+    }
+    if (image->sprite.empty()) {
+        return image->cornerRadius <= 0.0f;
+    }
+    if (image->preserveAspect || IsRuntimeSpriteName(image->sprite)) {
+        return false;
+    }
+    const RectF layout = LayoutRect(visit.object);
+    const float s = frame.mapping.Scale();
+    return m_Images.Get(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), frame.engine.GetLog()).opaque;
 }
 
 void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {
@@ -117,20 +451,33 @@ void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {
         }
     }
     ApplyClip(clip);
-    if (image != nullptr && image->IsActiveAndEnabled()) {
-        DrawImage(frame, visit, *image);
+    const auto* mask = visit.object.GetComponent<Mask>();
+    const bool hiddenGraphic = mask != nullptr && mask->MaskEnabled() && !mask->showMaskGraphic;
+    if (image != nullptr && image->IsActiveAndEnabled() && !hiddenGraphic) {
+        const std::shared_ptr<const Material> material = image->MaterialForRendering();
+        const StencilTest test{
+            material->GetInt(shader_property::kStencilComp, static_cast<int>(CompareFunction::Always)),
+            material->GetInt(shader_property::kStencil, 0),
+            material->GetInt(shader_property::kStencilReadMask, 255)};
+        const Color paint = image->color.WithAlpha(Fade(image->color.a, visit.alpha));
+        DrawTested(frame, test, *clip, ImageBounds(frame.mapping.ToPixels(visit.rect), visit.rotation),
+                   [&] { DrawImage(frame, visit, *image, paint); });
     }
+    // Text has no material of its own: it shows inside every mask around it.
+    const int depth = MaskDepth(visit.object);
+    const StencilTest inside{static_cast<int>(depth > 0 ? CompareFunction::Equal : CompareFunction::Always),
+                             depth, 255};
     if (label != nullptr && label->IsActiveAndEnabled()) {
-        DrawLabel(frame, visit, *label);
+        DrawTested(frame, inside, *clip, std::nullopt, [&] { DrawLabel(frame, visit, *label); });
     }
     if (field != nullptr && field->IsActiveAndEnabled()) {
-        DrawInputField(frame, visit, *field, *clip);
+        DrawTested(frame, inside, *clip, std::nullopt, [&] { DrawInputField(frame, visit, *field, *clip); });
     }
 }
 
-void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Image& image) {
+void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Image& image, Color paint) {
     const RectF box = frame.mapping.ToPixels(visit.rect);
-    const std::uint8_t alpha = Fade(image.color.a, visit.alpha);
+    const std::uint8_t alpha = paint.a;
     if (alpha == 0) {
         return;
     }
@@ -150,8 +497,10 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
                 dst.x = box.x + (box.w - dst.w) * 0.5f;
                 dst.y = box.y + (box.h - dst.h) * 0.5f;
             }
-            SDL_SetTextureColorMod(sprite.texture, image.color.r, image.color.g, image.color.b);
+            SDL_SetTextureColorMod(sprite.texture, paint.r, paint.g, paint.b);
             SDL_SetTextureAlphaMod(sprite.texture, alpha);
+            const bool plainCopy = sprite.opaque && alpha == 255 && visit.rotation == 0.0f;
+            SDL_SetTextureBlendMode(sprite.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
             SDL_RenderCopyExF(m_Renderer, sprite.texture, nullptr, &dst, visit.rotation, nullptr,
                               SDL_FLIP_NONE);
             return;
@@ -160,8 +509,7 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
     const RectF layout = LayoutRect(visit.object);
     const float animScale = std::min(layout.w > 0.0f ? visit.rect.w / layout.w : 1.0f,
                                      layout.h > 0.0f ? visit.rect.h / layout.h : 1.0f);
-    m_Shapes.Fill(box, image.cornerRadius * frame.mapping.Scale(), image.color.WithAlpha(alpha),
-                  visit.rotation, animScale);
+    m_Shapes.Fill(box, image.cornerRadius * frame.mapping.Scale(), paint, visit.rotation, animScale);
 }
 
 namespace {

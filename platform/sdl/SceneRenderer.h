@@ -6,6 +6,14 @@
 // caret that blinks on game time (so headless pictures are repeatable). Alpha multiplies down the
 // hierarchy; rotation (degrees, clockwise on screen) turns an object about its rect's centre; scroll
 // viewports clip with SDL_RenderSetClipRect. Nothing is drawn outside the canvas.
+// Masks: SDL's 2D renderers have no stencil buffer, so the stencil is kept here as one coverage
+// plane per open mask (0-255 a pixel, the mask graphic's shape at full opacity, inside the masks
+// around it), which also gives masked edges the graphic's anti-aliasing. A draw whose stencil test
+// (from the image's rendering material; labels and fields test Equal at their mask depth) passes
+// everywhere goes straight to the target; any other is drawn into a layer, read back, weighted by
+// the share of each pixel that passes, and laid over the target. Only the draw's own box is read
+// back, but on a GPU renderer each masked draw still costs a read from the GPU, so masks suit
+// short-lived effects rather than whole scrolling lists.
 // Dependencies: SDL2, SDL2_ttf, SDL2_image, fontconfig (through the caches it owns).
 #pragma once
 
@@ -15,8 +23,10 @@
 #include "platform/sdl/Shapes.h"
 #include "platform/sdl/TextCache.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace pellmoor {
 class Engine;
@@ -36,23 +46,62 @@ inline constexpr Color kCanvasColor = Color::Hex(0x141A33);
 class SceneRenderer {
 public:
     SceneRenderer(SDL_Renderer* renderer, const std::string& contentDir, Log& log);
+    ~SceneRenderer();
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
     // One whole frame into the target: letterbox, canvas, then every visible object.
     void Draw(Engine& engine, const CanvasMapping& mapping);
+    // Starts decoding the pictures of every visible object at the size each would be drawn at
+    // (ImageCache::Prefetch), for a caller that knows a first draw is coming and has other work to
+    // do meanwhile. Draw does the same for what it is about to paint.
+    void Prefetch(Engine& engine, const CanvasMapping& mapping);
     // Every texture made so far; a steady screen adds none.
     std::size_t TexturesCreated() const {
-        return m_Text.Stats().created + m_Images.Created() + m_Shapes.Created();
+        return m_Text.Stats().created + m_Images.Created() + m_Shapes.Created() + m_LayersCreated;
     }
     const TextCacheStats& TextStats() const { return m_Text.Stats(); }
+    // Objects the last frame did not paint because an opaque picture over the whole canvas, drawn
+    // after them, hides them anyway (a screen's backdrop over the canvas colour, a panel's over
+    // the screen behind it).
+    std::size_t LastCulled() const { return m_LastCulled; }
     // After the renderer lost its textures (a device reset).
     void DropTextures();
 
 private:
     struct Frame;
+    struct ClipRect {
+        int x, y, w, h;
+        friend bool operator==(const ClipRect&, const ClipRect&) = default;
+    };
+    // A stencil test as a material states it.
+    struct StencilTest {
+        int comparison;
+        int reference;
+        int readMask;
+    };
+    // One open mask: the object whose subtree it covers and, per target pixel, how much of the pixel
+    // lies inside its shape and every shape around it.
+    struct MaskPlane {
+        const SceneObject* object;
+        std::vector<std::uint8_t> coverage;
+    };
+
     void DrawObject(const Frame& frame, const UiVisit& visit);
-    void DrawImage(const Frame& frame, const UiVisit& visit, const Image& image);
+    bool CoversCanvas(const Frame& frame, const UiVisit& visit);
+    void PrefetchSprite(const CanvasMapping& mapping, const UiVisit& visit);
+    // Draws one part of an object (`draw` paints it) under `test`, inside `clip` and `bounds`.
+    template <class Paint>
+    void DrawTested(const Frame& frame, const StencilTest& test, const RectF& clip,
+                    const std::optional<RectF>& bounds, const Paint& draw);
+    void PopMasksOutside(const SceneObject& object);
+    void PushMask(const Frame& frame, const UiVisit& visit);
+    bool EnsureLayers(Log& log);
+    void SetTarget(SDL_Texture* target);
+    // Draws into the layer within `area` (cleared first), then reads it back into m_Pixels.
+    template <class Paint>
+    bool PaintIntoLayer(const ClipRect& area, const RectF& clip, const Paint& draw);
+    void DrawImage(const Frame& frame, const UiVisit& visit, const Image& image, Color paint);
     void DrawLabel(const Frame& frame, const UiVisit& visit, const Label& label);
     void DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field, const RectF& clip);
     void ApplyClip(const std::optional<RectF>& pixels);
@@ -62,11 +111,18 @@ private:
     TextCache m_Text;
     ImageCache m_Images;
     ShapePainter m_Shapes;
-    struct ClipRect {
-        int x, y, w, h;
-        friend bool operator==(const ClipRect&, const ClipRect&) = default;
-    };
     std::optional<ClipRect> m_Clip;
+
+    std::vector<MaskPlane> m_Masks; // innermost last
+    std::vector<std::vector<std::uint8_t>> m_SparePlanes;
+    SDL_Texture* m_Layer = nullptr;     // where one masked draw is painted
+    SDL_Texture* m_Composite = nullptr; // the weighted result, laid over the target
+    int m_TargetW = 0;
+    int m_TargetH = 0;
+    std::vector<std::uint32_t> m_Pixels;
+    std::size_t m_LayersCreated = 0;
+    bool m_LayersFailed = false;
+    std::size_t m_LastCulled = 0;
 };
 
 } // namespace pellmoor::sdl

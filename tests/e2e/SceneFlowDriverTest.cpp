@@ -52,7 +52,7 @@ bool Active(const Json& answer) {
 
 TEST(SceneFlowDriverTest, MenuToPlayToPauseAndBackToTheMenu) {
     const std::vector<std::string> commands{
-        "frames 30",                         // 0: the opening wipe has gone
+        "wait 14.1",                         // 0: the launch overlay (14 s) and the wipe have gone
         "scene",                             // 1
         "get LanguageUI",                    // 2
         "back",                              // 3: ignored: the starter sequence has not ended yet

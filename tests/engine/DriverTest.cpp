@@ -201,7 +201,8 @@ TEST(DriverProcessTest, AnswersOneJsonLinePerCommand) {
     ASSERT_EQ(answers.size(), 4u);
     EXPECT_EQ(answers[0]["frame"], 30);
     EXPECT_EQ(answers[1]["ok"], false);
-    EXPECT_EQ(answers[2]["hit"], "Canvas/LanguageUI/Card/Language_English");
+    // The launch overlay covers the menu for its first 14 seconds.
+    EXPECT_EQ(answers[2]["hit"], "StartupAdSequencer/LoadingUI");
     EXPECT_EQ(answers[3]["ok"], true);
 }
 

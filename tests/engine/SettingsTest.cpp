@@ -291,8 +291,9 @@ TEST_F(SettingsTest, FailedWriteWarnsAndKeepsTheValueForThisRun) {
     settings.SetInt("MUSIC", 1);
     settings.Save();
     EXPECT_EQ(settings.GetInt("MUSIC"), 1);
+    // One warning for the run, not one a write.
     const std::vector<std::string> warnings = Warnings(m_Log);
-    ASSERT_EQ(warnings.size(), 2u);
+    ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Could not save settings"), std::string::npos) << warnings[0];
 }
 

@@ -36,7 +36,12 @@ TEST_F(SceneLabelsTest, EveryFixedLabelOfBothScenesCarriesItsSixTexts) {
     // Texts the game writes at run time: the dilemmas, the shares and the loading line.
     const std::set<std::string> written = {
         "Canvas/Choice1/Text", "Canvas/Choice2/Text", "Canvas/ChoiceVoteTexts/Choice1VotesTxt",
-        "Canvas/ChoiceVoteTexts/Choice2VotesTxt", "Canvas/LoadingScreen/Card/LoadingTxt"};
+        "Canvas/ChoiceVoteTexts/Choice2VotesTxt", "Canvas/LoadingScreen/Card/LoadingTxt",
+        // The contribution forms' messages and counter, and the comment row's texts.
+        "Canvas/CommentsUI/SubmitCommentUI/Card/StatusTxt",
+        "Canvas/CommentsUI/SubmitCommentUI/Card/CommentCounter", "Canvas/RequestPanel/Card/Statustxt",
+        "CommentTemplates/Comment/UsernameTxt", "CommentTemplates/Comment/CommentTxt",
+        "CommentTemplates/Comment/DateTxt"};
     for (int scene : {kMainMenuSceneIndex, kGameplaySceneIndex}) {
         SCOPED_TRACE(scene);
         Launch("en", scene);

@@ -73,6 +73,7 @@ TEST_F(MenuFlowTest, TheEntranceEndsOnTheMenuExactlyAsBuilt) {
     walk(*menu, [&](SceneObject& object) { EXPECT_TRUE(atRest(object)) << object.Path() << " after"; });
     for (const char* control : {"RateButton", "ShareButton", "MoreGames", "MusicButton", "StartGame"}) {
         EXPECT_TRUE(Tap(control)) << control;
+        Frames(121); // the rating prompt's loading panel covers the menu for two seconds
     }
 }
 

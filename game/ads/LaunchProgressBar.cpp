@@ -1,0 +1,17 @@
+#include "game/ads/LaunchProgressBar.h"
+
+#include "engine/core/SceneObject.h"
+#include "game/ads/StartupAdSequencer.h"
+
+namespace pellmoor {
+
+void LaunchProgressBar::OnUpdate() {
+    SceneObject* fill = Fill.Get();
+    const StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get();
+    if (fill == nullptr || sequencer == nullptr) {
+        return;
+    }
+    fill->Layout().anchorMax.x = static_cast<float>(sequencer->LaunchProgress());
+}
+
+} // namespace pellmoor

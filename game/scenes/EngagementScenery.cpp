@@ -1,0 +1,132 @@
+#include "game/scenes/EngagementScenery.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Engine.h"
+#include "engine/io/Content.h"
+#include "engine/ui/Widgets.h"
+#include "game/engagement/CrossPromotionInit.h"
+#include "game/engagement/Rate.h"
+#include "game/localisation/TranslationManagerForAddedUIs.h"
+#include "game/scenes/SceneStyle.h"
+#include "game/scenes/SceneText.h"
+
+#include <memory>
+
+namespace pellmoor {
+
+namespace {
+
+constexpr float kPictureSize = 600.0f;
+constexpr float kFrame = 18.0f;
+constexpr float kCloseSize = 76.0f;
+
+ClipPtr SpinnerClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "Spin";
+    clip->loop = true;
+    clip->Track("", AnimProperty::Rotation, {{0.0, 0.0f}, {1.0, 360.0f}});
+    return clip;
+}
+
+// The panel is full size from the first frame, fading in while the picture grows out of the
+// middle; the close control follows once the picture has nearly arrived.
+ClipPtr ScaleUpClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "ScaleUp";
+    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}});
+    clip->Track("", AnimProperty::Alpha, {{0.0, 0.0f}, {0.25, 1.0f, Ease::EaseOut}});
+    clip->Track("Picture", AnimProperty::Scale, {{0.0, 0.3f}, {0.4, 1.0f, Ease::EaseOut}});
+    clip->Track("CrossPromotionClose", AnimProperty::Scale,
+                {{0.0, 0.0f}, {0.3, 0.0f}, {0.5, 1.0f, Ease::EaseOut}});
+    return clip;
+}
+
+// The way back, ending at scale 0 so the closed panel neither shows nor takes presses.
+ClipPtr ScaleDownClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "ScaleDown";
+    clip->Track("CrossPromotionClose", AnimProperty::Scale, {{0.0, 1.0f}, {0.1, 0.0f, Ease::EaseIn}});
+    clip->Track("Picture", AnimProperty::Scale, {{0.0, 1.0f}, {0.25, 0.3f, Ease::EaseIn}});
+    clip->Track("", AnimProperty::Alpha, {{0.0, 1.0f}, {0.25, 0.0f, Ease::EaseIn}});
+    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}, {0.25, 0.0f, Ease::Step}});
+    return clip;
+}
+
+template <class Action>
+void Bind(SceneObject* object, Action action) {
+    object->GetComponent<Button>()->AddListener(std::move(action));
+}
+
+} // namespace
+
+Rate* BuildRate(Engine& engine) {
+    const GameContent* content = engine.Service<const GameContent>();
+    SceneObject* holder = engine.CreateObject("Rate");
+    holder->SetSortOrder(kRateOverlaySortOrder);
+    auto* rate = holder->AddComponent<Rate>();
+
+    SceneObject* panel =
+        MakeImage(engine, holder, "RateLoadingUI", RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
+                                  style::kSurface, style::kCorner);
+    AddPopIn(card, true);
+    SceneObject* spinner =
+        MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
+    auto* spin = spinner->AddComponent<Animation>();
+    spin->AddClip(SpinnerClip());
+    spin->playAutomatically = true;
+    Label* text = MakeLabel(engine, card, "Text", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}},
+                            TranslatedText(content, "Loading", "Loading"), 34.0f, true);
+    AddTranslations(text, content, "Loading");
+    panel->SetActive(false);
+    rate->LoadingUI = Handle<SceneObject>(panel);
+    return rate;
+}
+
+CrossPromotionInit* BuildCrossPromotion(Engine& engine) {
+    SceneObject* holder = engine.CreateObject("CrossPromotionInit");
+    holder->SetSortOrder(kCrossPromotionSortOrder);
+    auto* promotion = holder->AddComponent<CrossPromotionInit>();
+    const Handle<CrossPromotionInit> link(promotion);
+
+    // The dim takes the presses meant for the game while the picture is up.
+    SceneObject* panel =
+        MakeImage(engine, holder, "CrossPromotion", RectTransform::Fill(), style::kDim, 0, true);
+    panel->Animated().scale = {0.0f, 0.0f};
+    auto* animation = panel->AddComponent<Animation>();
+    animation->AddClip(ScaleUpClip());
+    animation->AddClip(ScaleDownClip());
+    auto* animator = panel->AddComponent<Animator>();
+    animator->MapTrigger(CrossPromotionInit::kOpenTrigger, "ScaleUp");
+    animator->MapTrigger(CrossPromotionInit::kCloseTrigger, "ScaleDown");
+
+    // A rounded frame holds the picture, whatever its own corners; a tap anywhere on it counts.
+    SceneObject* picture =
+        MakeButton(engine, panel, "Picture", RectTransform::Box({0.5f, 0.5f}, {kPictureSize, kPictureSize}),
+                   style::kSurfaceRaised, 36.0f);
+    SceneObject* art = MakeImage(engine, picture, "Art", RectTransform::Fill(kFrame), style::kText);
+    art->GetComponent<Image>()->preserveAspect = true;
+    Bind(picture, [link] {
+        if (CrossPromotionInit* live = link.Get()) {
+            live->OpenURL();
+        }
+    });
+
+    const float corner = kPictureSize * 0.5f - 10.0f;
+    SceneObject* close =
+        MakeButton(engine, panel, "CrossPromotionClose",
+                   RectTransform::Box({0.5f, 0.5f}, {kCloseSize, kCloseSize}, {corner, -corner}),
+                   style::kSurfaceRaised, kCloseSize * 0.5f);
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(20), "close");
+    Bind(close, [link] {
+        if (CrossPromotionInit* live = link.Get()) {
+            live->CloseImage();
+        }
+    });
+
+    promotion->img = Handle<Image>(art->GetComponent<Image>());
+    promotion->_imgAnimator = Handle<Animator>(animator);
+    return promotion;
+}
+
+} // namespace pellmoor

@@ -1,0 +1,208 @@
+#include "platform/ads/AdOverlay.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Widgets.h"
+
+#include <cmath>
+
+namespace pellmoor {
+
+namespace {
+
+constexpr Color kAdBackdrop = Color::Hex(0x0B0F1F);
+constexpr Color kAdPanel = Color::Hex(0xF4F5FA);
+constexpr Color kAdInk = Color::Hex(0x1B1F33);
+constexpr Color kTestMark = Color::Hex(0xF5B700);
+constexpr Color kCloseDisc = Color{0, 0, 0, 150};
+
+SceneObject* Child(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect) {
+    SceneObject* object = engine.CreateObject(std::move(name), parent);
+    object->Layout() = rect;
+    return object;
+}
+
+Image* AddImage(SceneObject* object, Color color, float corner = 0.0f, bool raycast = false) {
+    auto* image = object->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = corner;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+Label* AddLabel(SceneObject* object, std::string text, float size, bool bold, Color color = Color{}) {
+    auto* label = object->AddComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->bold = bold;
+    label->color = color;
+    label->minFontSize = size * 0.5f;
+    return label;
+}
+
+// Counts the full-screen ad down on game time and owns its closing, so a close can only happen once
+// and always reports whether the ad ran to the end.
+class AdCountdown final : public Component {
+public:
+    FullScreenAdHooks hooks;
+    Handle<Label> countdown;
+    Handle<SceneObject> close;
+    std::string prefix;
+    double seconds = 0.0;
+
+    // Once everything above is set: the countdown starts from the frame the ad appears in.
+    void Begin() {
+        m_Start = GetEngine().Time();
+        Refresh();
+    }
+    void OnUpdate() override { Refresh(); }
+
+    void Close() {
+        if (m_Closed) {
+            return;
+        }
+        m_Closed = true;
+        // Off the tag at once: "shown" ends with the tap, not with the end-of-frame destroy.
+        Object().SetTag("Untagged");
+        GetEngine().Destroy(&Object());
+        if (hooks.onClose) {
+            hooks.onClose(m_Finished);
+        }
+    }
+
+private:
+    void Refresh() {
+        if (m_Closed) {
+            return;
+        }
+        const double remaining = seconds - (GetEngine().Time() - m_Start);
+        if (!m_Finished && remaining <= 1e-9) {
+            m_Finished = true;
+            if (SceneObject* button = close.Get()) {
+                button->SetActive(true);
+            }
+            if (Label* label = countdown.Get()) {
+                label->Object().SetActive(false);
+            }
+            if (hooks.onCountdownEnd) {
+                hooks.onCountdownEnd();
+            }
+            return;
+        }
+        if (Label* label = countdown.Get(); label != nullptr && !m_Finished) {
+            label->text = prefix + std::to_string(static_cast<long long>(std::ceil(remaining - 1e-9)));
+        }
+    }
+
+    double m_Start = 0.0;
+    bool m_Finished = false;
+    bool m_Closed = false;
+};
+
+SceneObject* TestMark(Engine& engine, SceneObject* parent, const RectTransform& rect, float fontSize) {
+    SceneObject* mark = Child(engine, parent, "TestAdMark", rect);
+    AddImage(mark, kTestMark, rect.offsetMax.y - rect.offsetMin.y > 40 ? 12.0f : 4.0f);
+    SceneObject* text = Child(engine, mark, "Text", RectTransform::Fill(2));
+    AddLabel(text, "Test Ad", fontSize, true, kAdInk)->wrap = false;
+    return mark;
+}
+
+} // namespace
+
+SceneObject* ShowFullScreenAd(Engine& engine, const FullScreenAdLook& look, FullScreenAdHooks hooks) {
+    SceneObject* root = engine.CreateObject(look.name);
+    engine.MarkSurviving(root);
+    root->SetSortOrder(kAdFullScreenSortOrder);
+    root->Layout() = RectTransform::Fill();
+    if (!look.tag.empty()) {
+        root->SetTag(look.tag);
+    }
+    // The backdrop takes every press: nothing of the game beneath can be reached while it shows.
+    AddImage(root, kAdBackdrop, 0.0f, true);
+
+    SceneObject* card = Child(engine, root, "Card", RectTransform::Box({0.5f, 0.5f}, {600, 900}, {0, 30}));
+    AddImage(card, kAdPanel, 24.0f);
+    SceneObject* creative = Child(engine, card, "Creative", {{0, 0}, {1, 0}, {30, 30}, {-30, 690}});
+    auto* picture = AddImage(creative, Color{}, 16.0f, true);
+    picture->sprite = look.creative;
+    picture->preserveAspect = true;
+    SceneObject* headline = Child(engine, card, "Headline", {{0, 1}, {1, 1}, {30, -190}, {-30, -30}});
+    AddLabel(headline, look.headline, 40.0f, true, kAdInk);
+    if (look.testAd) {
+        TestMark(engine, root, RectTransform::Box({0.5f, 0.0f}, {200, 56}, {0, 60}), 30.0f);
+    }
+
+    SceneObject* countdown =
+        Child(engine, root, "Countdown", RectTransform::Box({0.0f, 0.0f}, {300, 60}, {190, 60}));
+    Label* countdownLabel = AddLabel(countdown, "", 30.0f, true);
+    countdownLabel->align = TextAlign::Left;
+
+    SceneObject* close = Child(engine, root, "Close", RectTransform::Box({1.0f, 0.0f}, {88, 88}, {-64, 60}));
+    AddImage(close, kCloseDisc, 44.0f, true);
+    close->AddComponent<Button>();
+    SceneObject* cross = Child(engine, close, "Icon", RectTransform::Fill(20));
+    AddImage(cross, Color{})->sprite = "close";
+    close->SetActive(look.closableEarly);
+
+    auto* timer = root->AddComponent<AdCountdown>();
+    timer->countdown = Handle<Label>(countdownLabel);
+    timer->close = Handle<SceneObject>(close);
+    timer->prefix = look.countdownPrefix;
+    timer->seconds = look.seconds;
+    std::function<void()> onClick = hooks.onClick;
+    timer->hooks = std::move(hooks);
+    const Handle<AdCountdown> timerLink(timer);
+    close->GetComponent<Button>()->AddListener([timerLink] {
+        if (AdCountdown* live = timerLink.Get()) {
+            live->Close();
+        }
+    });
+    creative->AddComponent<Button>()->AddListener([onClick] {
+        if (onClick) {
+            onClick();
+        }
+    });
+    timer->Begin();
+    return root;
+}
+
+SceneObject* MakeBannerAd(Engine& engine, const BannerLook& look, BannerHooks hooks) {
+    SceneObject* root = engine.CreateObject(look.name);
+    engine.MarkSurviving(root);
+    root->SetSortOrder(kAdBannerSortOrder);
+    // Kept whole inside the canvas whatever the anchor: a banner never hangs off the edge.
+    const float x = look.anchorX * kCanvasWidth + (0.5f - look.anchorX) * look.width;
+    const float y = look.anchorY * kCanvasHeight + (0.5f - look.anchorY) * look.height;
+    root->Layout() = RectTransform::Box({0.0f, 0.0f}, {look.width, look.height}, {x, y});
+    AddImage(root, kAdPanel, 0.0f, true);
+    auto onClick = std::move(hooks.onClick);
+    root->AddComponent<Button>()->AddListener([onClick] {
+        if (onClick) {
+            onClick();
+        }
+    });
+
+    SceneObject* creative = Child(engine, root, "Creative", RectTransform::Fill(2));
+    auto* picture = AddImage(creative, Color{});
+    picture->sprite = look.creative;
+    if (look.testAd) {
+        TestMark(engine, root, {{0, 0.5f}, {0, 0.5f}, {6, -12}, {84, 12}}, 16.0f);
+    }
+    SceneObject* close = Child(engine, root, "Close", {{1, 0}, {1, 0}, {-22, 2}, {-2, 22}});
+    AddImage(close, kCloseDisc, 10.0f, true);
+    SceneObject* cross = Child(engine, close, "Icon", RectTransform::Fill(3));
+    AddImage(cross, Color{})->sprite = "close";
+    const Handle<SceneObject> rootLink(root);
+    auto onClose = std::move(hooks.onClose);
+    close->AddComponent<Button>()->AddListener([rootLink, onClose] {
+        if (SceneObject* banner = rootLink.Get()) {
+            banner->SetActive(false);
+        }
+        if (onClose) {
+            onClose();
+        }
+    });
+    return root;
+}
+
+} // namespace pellmoor

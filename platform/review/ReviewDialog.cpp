@@ -1,0 +1,190 @@
+#include "platform/review/ReviewDialog.h"
+
+#include "engine/anim/Animation.h"
+#include "engine/core/Engine.h"
+#include "engine/core/SceneObject.h"
+#include "engine/ui/Widgets.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
+
+namespace pellmoor {
+
+namespace {
+
+constexpr Color kScrim = Color{0, 0, 0, 150};
+constexpr Color kCard = Color::Hex(0xF4F5FA);
+constexpr Color kInk = Color::Hex(0x1B1F33);
+constexpr Color kInkMuted = Color::Hex(0x5B6180);
+constexpr Color kStarOff = Color::Hex(0xC9CDDB);
+constexpr Color kStarOn = Color::Hex(0xF5B700);
+constexpr Color kQuietButton = Color::Hex(0xE2E5F0);
+constexpr Color kIconBack = Color::Hex(0x141A33);
+
+constexpr float kCardWidth = 600.0f;
+constexpr float kCardHeight = 520.0f;
+constexpr float kStarSize = 84.0f;
+constexpr float kStarStep = 100.0f;
+
+SceneObject* Child(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect) {
+    SceneObject* object = engine.CreateObject(std::move(name), parent);
+    object->Layout() = rect;
+    return object;
+}
+
+Image* AddImage(SceneObject* object, Color color, float corner = 0.0f, bool raycast = false) {
+    auto* image = object->AddComponent<Image>();
+    image->color = color;
+    image->cornerRadius = corner;
+    image->raycastTarget = raycast;
+    return image;
+}
+
+Label* AddLabel(SceneObject* object, std::string text, float size, bool bold, Color color) {
+    auto* label = object->AddComponent<Label>();
+    label->text = std::move(text);
+    label->fontSize = size;
+    label->bold = bold;
+    label->color = color;
+    label->minFontSize = size * 0.6f;
+    return label;
+}
+
+// A band of the card from the top, inset at the sides.
+RectTransform Band(float top, float bottom, float inset = 36.0f) {
+    return {{0.0f, 0.0f}, {1.0f, 0.0f}, {inset, top}, {-inset, bottom}};
+}
+
+ClipPtr PopClip() {
+    auto clip = std::make_shared<AnimationClip>();
+    clip->name = "PopIn";
+    clip->Track("", AnimProperty::Alpha, {{0.0, 0.0f}, {0.2, 1.0f, Ease::EaseOut}});
+    clip->Track("Card", AnimProperty::Scale, {{0.0, 0.88f}, {0.25, 1.0f, Ease::EaseOut}});
+    return clip;
+}
+
+// Owns the dialog's closing, so the player's choice ends it once and `onClosed` runs once.
+class ReviewDialogView final : public Component {
+public:
+    std::function<void()> onClosed;
+    std::array<Handle<Image>, 5> stars;
+    std::vector<Handle<Button>> controls; // every star and "Not now": one choice ends the dialog
+    Handle<Label> message;
+    std::string thanks;
+
+    void Choose(int count) {
+        if (m_Chosen) {
+            return;
+        }
+        m_Chosen = true;
+        for (int i = 0; i < static_cast<int>(stars.size()); ++i) {
+            if (Image* star = stars[static_cast<size_t>(i)].Get()) {
+                star->color = i < count ? kStarOn : kStarOff;
+            }
+        }
+        if (Label* line = message.Get()) {
+            line->text = thanks;
+        }
+        for (const Handle<Button>& control : controls) {
+            if (Button* button = control.Get()) {
+                button->interactable = false;
+            }
+        }
+        StartRoutine(CloseSoon());
+    }
+
+    void Close() {
+        if (m_Closed) {
+            return;
+        }
+        m_Closed = true;
+        GetEngine().Destroy(&Object());
+        Notify();
+    }
+
+    // Torn down some other way (the app quitting): whoever waits is still told.
+    void OnTeardown() override { Notify(); }
+
+private:
+    Routine CloseSoon() {
+        co_await WaitSeconds(kReviewThanksSeconds);
+        Close();
+    }
+    void Notify() {
+        if (auto callback = std::exchange(onClosed, nullptr)) {
+            callback();
+        }
+    }
+
+    bool m_Chosen = false;
+    bool m_Closed = false;
+};
+
+} // namespace
+
+SceneObject* ShowReviewDialog(Engine& engine, const ReviewDialogTexts& texts,
+                              std::function<void()> onClosed) {
+    SceneObject* root = engine.CreateObject("ReviewDialog");
+    engine.MarkSurviving(root);
+    root->SetSortOrder(kSystemDialogSortOrder);
+    root->Layout() = RectTransform::Fill();
+    // The scrim takes every press: nothing beneath can be reached while the store's dialog is up.
+    AddImage(root, kScrim, 0.0f, true);
+    auto* pop = root->AddComponent<Animation>();
+    pop->AddClip(PopClip());
+    pop->playAutomatically = true;
+
+    SceneObject* card =
+        Child(engine, root, "Card", RectTransform::Box({0.5f, 0.5f}, {kCardWidth, kCardHeight}));
+    AddImage(card, kCard, 28.0f, true);
+
+    SceneObject* icon = Child(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {104, 104}, {0, 86}));
+    AddImage(icon, kIconBack, 24.0f);
+    AddImage(Child(engine, icon, "Star", RectTransform::Fill(22)), kStarOn)->sprite = "rate";
+    AddLabel(Child(engine, card, "Title", Band(150, 206)), texts.title, 40.0f, true, kInk)->wrap = false;
+    Label* message =
+        AddLabel(Child(engine, card, "Message", Band(210, 294)), texts.message, 28.0f, false, kInkMuted);
+
+    auto* view = root->AddComponent<ReviewDialogView>();
+    view->onClosed = std::move(onClosed);
+    view->message = Handle<Label>(message);
+    view->thanks = texts.thanks;
+    const Handle<ReviewDialogView> viewLink(view);
+
+    SceneObject* row = Child(engine, card, "Stars", Band(300, 300 + kStarSize, 0.0f));
+    for (int i = 0; i < 5; ++i) {
+        const float x = (static_cast<float>(i) - 2.0f) * kStarStep;
+        SceneObject* star = Child(engine, row, "Star" + std::to_string(i + 1),
+                                  RectTransform::Box({0.5f, 0.5f}, {kStarSize, kStarSize}, {x, 0.0f}));
+        // The whole square takes the tap, not just the star's points.
+        AddImage(star, Color{0, 0, 0, 0}, 0.0f, true);
+        Image* shape = AddImage(Child(engine, star, "Shape", RectTransform::Fill(4)), kStarOff);
+        shape->sprite = "rate";
+        shape->preserveAspect = true;
+        view->stars[static_cast<size_t>(i)] = Handle<Image>(shape);
+        auto* starButton = star->AddComponent<Button>();
+        view->controls.push_back(Handle<Button>(starButton));
+        starButton->AddListener([viewLink, count = i + 1] {
+            if (ReviewDialogView* live = viewLink.Get()) {
+                live->Choose(count);
+            }
+        });
+    }
+
+    SceneObject* later = Child(engine, card, "NotNow", RectTransform::Box({0.5f, 1.0f}, {400, 80}, {0, -66}));
+    AddImage(later, kQuietButton, 40.0f, true);
+    AddLabel(Child(engine, later, "Label", RectTransform::Fill(10)), texts.notNow, 30.0f, true, kInk)->wrap =
+        false;
+    auto* laterButton = later->AddComponent<Button>();
+    view->controls.push_back(Handle<Button>(laterButton));
+    laterButton->AddListener([viewLink] {
+        if (ReviewDialogView* live = viewLink.Get()) {
+            live->Close();
+        }
+    });
+    return root;
+}
+
+} // namespace pellmoor

@@ -1,0 +1,146 @@
+// The digest of FrameSignature.h: FNV-1a over the bytes of every drawn fact, in draw order.
+// No SDL.
+#include "platform/sdl/FrameSignature.h"
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Mask.h"
+#include "engine/ui/Material.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "platform/sdl/CanvasMapping.h"
+#include "platform/sdl/UiGeometry.h"
+
+#include <cmath>
+#include <cstring>
+#include <string_view>
+#include <type_traits>
+
+namespace pellmoor::sdl {
+
+namespace {
+
+class Digest {
+public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* bytes = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            m_Value = (m_Value ^ bytes[i]) * 0x100000001B3ull;
+        }
+    }
+    template <class T>
+    void Value(const T& value) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        Bytes(&value, sizeof value);
+    }
+    // Length first, so "ab" + "c" and "a" + "bc" differ.
+    void Text(std::string_view text) {
+        Value(text.size());
+        Bytes(text.data(), text.size());
+    }
+    void Rect(const RectF& rect) {
+        Value(rect.x);
+        Value(rect.y);
+        Value(rect.w);
+        Value(rect.h);
+    }
+    void Paint(const Color& color) {
+        Value(color.r);
+        Value(color.g);
+        Value(color.b);
+        Value(color.a);
+    }
+    std::uint64_t Result() const { return m_Value; }
+
+private:
+    std::uint64_t m_Value = 0xCBF29CE484222325ull;
+};
+
+void AddImage(Digest& d, const Image& image) {
+    d.Value('I');
+    d.Text(image.sprite);
+    d.Paint(image.color);
+    d.Value(image.cornerRadius);
+    d.Value(image.preserveAspect);
+    // As the renderer reads it: with the stencil test of the masks around the image.
+    const std::shared_ptr<const Material> material = image.MaterialForRendering();
+    d.Text(material->Shader());
+    d.Value(material->GetInt(shader_property::kStencilComp, static_cast<int>(CompareFunction::Always)));
+    d.Value(material->GetInt(shader_property::kStencil, 0));
+    d.Value(material->GetInt(shader_property::kStencilReadMask, 255));
+}
+
+void AddLabel(Digest& d, const Label& label) {
+    d.Value('L');
+    d.Text(label.text);
+    d.Value(label.fontSize);
+    d.Paint(label.color);
+    d.Value(label.bold);
+    d.Value(label.align);
+    d.Value(label.valign);
+    d.Value(label.wrap);
+    d.Value(label.minFontSize);
+}
+
+void AddField(Digest& d, const InputField& field, double time) {
+    d.Value('F');
+    d.Text(field.Text());
+    d.Text(field.Composition());
+    d.Text(field.placeholder);
+    d.Value(field.fontSize);
+    d.Paint(field.textColor);
+    d.Paint(field.placeholderColor);
+    d.Value(field.multiline);
+    const bool focused = field.IsFocused();
+    d.Value(focused);
+    if (focused) {
+        const bool caretOn = std::fmod(time, 2 * kCaretBlinkHalfPeriod) < kCaretBlinkHalfPeriod;
+        d.Value(caretOn);
+    }
+}
+
+} // namespace
+
+std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping) {
+    Digest d;
+    d.Rect(mapping.CanvasInPixels());
+    d.Value(mapping.Scale());
+    const double time = engine.Time();
+    engine.Ui().ForEachVisible([&](const UiVisit& visit) {
+        d.Value('O');
+        d.Rect(visit.rect);
+        d.Value(visit.alpha);
+        d.Value(visit.rotation);
+        d.Value(visit.clip.has_value());
+        if (visit.clip) {
+            d.Rect(*visit.clip);
+        }
+        bool drawn = false;
+        for (const auto& component : visit.object.Components()) {
+            const Component* c = component.get();
+            if (!c->IsActiveAndEnabled()) {
+                continue;
+            }
+            if (const auto* image = dynamic_cast<const Image*>(c)) {
+                AddImage(d, *image);
+                drawn = true;
+            } else if (const auto* label = dynamic_cast<const Label*>(c)) {
+                AddLabel(d, *label);
+                drawn = true;
+            } else if (const auto* field = dynamic_cast<const InputField*>(c)) {
+                AddField(d, *field, time);
+                drawn = true;
+            } else if (const auto* mask = dynamic_cast<const Mask*>(c)) {
+                d.Value('M');
+                d.Value(mask->showMaskGraphic);
+                drawn = true;
+            }
+        }
+        // Sprites, text and masks are made at the unanimated size, so it shapes the picture as well.
+        if (drawn) {
+            d.Rect(LayoutRect(visit.object));
+        }
+    });
+    return d.Result();
+}
+
+} // namespace pellmoor::sdl

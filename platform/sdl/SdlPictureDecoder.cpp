@@ -1,0 +1,100 @@
+// SDL_image decoding for SdlPictureDecoder.h. Dependencies: SDL2, SDL2_image.
+#include "platform/sdl/SdlPictureDecoder.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+#include <climits>
+#include <cstring>
+#include <memory>
+
+namespace pellmoor::sdl {
+
+namespace {
+
+using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
+
+SurfacePtr Load(SDL_RWops* source, const PictureProbe& probe, PixelSize size) {
+    switch (probe.format) {
+    case PictureFormat::Png:
+        return {IMG_LoadPNG_RW(source), &SDL_FreeSurface};
+    case PictureFormat::Jpeg:
+        return {IMG_LoadJPG_RW(source), &SDL_FreeSurface};
+    case PictureFormat::WebP:
+        return {IMG_LoadWEBP_RW(source), &SDL_FreeSurface};
+    case PictureFormat::Svg:
+        return {IMG_LoadSizedSVG_RW(source, size.width, size.height), &SDL_FreeSurface};
+    }
+    return {nullptr, &SDL_FreeSurface};
+}
+
+} // namespace
+
+SdlPictureDecoder::SdlPictureDecoder() {
+    // The loaders note that they are ready the first time they run; doing it here, once, keeps that
+    // note from being written by two download threads at the same moment.
+    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
+}
+
+std::optional<Texture2D> SdlPictureDecoder::Decode(std::string_view bytes, const PictureProbe& probe,
+                                                   PixelSize size, std::string& error) const {
+    std::optional<Texture2D> texture = DecodeOnThisThread(bytes, probe, size, error);
+    // The download threads are not SDL's own, so SDL would never free what it keeps for them (the
+    // error text, chiefly) when they end.
+    SDL_TLSCleanup();
+    return texture;
+}
+
+std::optional<Texture2D> SdlPictureDecoder::DecodeOnThisThread(std::string_view bytes,
+                                                               const PictureProbe& probe, PixelSize size,
+                                                               std::string& error) const {
+    if (bytes.size() > static_cast<size_t>(INT_MAX) || size.width < 1 || size.height < 1) {
+        error = "the picture is too large";
+        return std::nullopt;
+    }
+    SDL_RWops* source = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
+    if (source == nullptr) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    SurfacePtr loaded = Load(source, probe, size);
+    SDL_RWclose(source);
+    if (!loaded) {
+        error = IMG_GetError();
+        return std::nullopt;
+    }
+    // An SVG is fitted inside the size asked for, keeping its shape, and may come out a pixel short.
+    const bool fits =
+        probe.format == PictureFormat::Svg
+            ? loaded->w >= 1 && loaded->h >= 1 && loaded->w <= size.width && loaded->h <= size.height
+            : loaded->w == size.width && loaded->h == size.height;
+    if (!fits) {
+        error = "it decodes to " + std::to_string(loaded->w) + " x " + std::to_string(loaded->h) +
+                " pixels, not the " + std::to_string(size.width) + " x " + std::to_string(size.height) +
+                " expected";
+        return std::nullopt;
+    }
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(loaded.get(), SDL_PIXELFORMAT_RGBA32, 0), &SDL_FreeSurface);
+    if (!rgba) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    Texture2D texture;
+    texture.width = rgba->w;
+    texture.height = rgba->h;
+    const size_t row = static_cast<size_t>(rgba->w) * 4;
+    texture.rgba.resize(row * static_cast<size_t>(rgba->h));
+    if (SDL_MUSTLOCK(rgba.get())) {
+        SDL_LockSurface(rgba.get());
+    }
+    const auto* pixels = static_cast<const std::uint8_t*>(rgba->pixels);
+    for (int y = 0; y < rgba->h; ++y) {
+        std::memcpy(texture.rgba.data() + row * static_cast<size_t>(y),
+                    pixels + static_cast<size_t>(rgba->pitch) * static_cast<size_t>(y), row);
+    }
+    if (SDL_MUSTLOCK(rgba.get())) {
+        SDL_UnlockSurface(rgba.get());
+    }
+    return texture;
+}
+
+} // namespace pellmoor::sdl

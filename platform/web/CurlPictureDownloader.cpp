@@ -1,0 +1,394 @@
+// libcurl transfers, address checks and decoding for CurlPictureDownloader.h. Dependencies: libcurl.
+#include "platform/web/CurlPictureDownloader.h"
+
+#include "engine/core/ServiceCalls.h"
+#include "engine/io/Utf8.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <curl/curl.h>
+#include <filesystem>
+#include <fstream>
+#include <system_error>
+
+namespace pellmoor {
+
+struct CurlPictureDownloader::Shared {
+    std::atomic<bool> stopping{false};
+};
+
+namespace {
+
+constexpr const char* kService = "web";
+
+void GlobalInit() {
+    // Once per process and never undone: the remote configuration uses libcurl too.
+    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
+    (void)result;
+}
+
+// Enough of an address to recognise it in the log.
+std::string Shown(std::string_view url) {
+    constexpr size_t kShown = 200;
+    std::string shown = TruncateToCodePoints(url, kShown);
+    return shown.size() < url.size() ? shown + "..." : shown;
+}
+
+std::string Lower(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+
+UrlHandle NewUrl() {
+    return UrlHandle(curl_url(), &curl_url_cleanup);
+}
+
+std::string Part(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) {
+        return {};
+    }
+    std::string copy(text);
+    curl_free(text);
+    return copy;
+}
+
+// The local path a file URL names, decoded; empty when it names another host or holds a NUL.
+std::string FilePath(CURLU* url) {
+    const std::string host = Lower(Part(url, CURLUPART_HOST));
+    if (!host.empty() && host != "localhost") {
+        return {};
+    }
+    std::string path = Part(url, CURLUPART_PATH, CURLU_URLDECODE);
+    if (path.find('\0') != std::string::npos) {
+        return {};
+    }
+    return path;
+}
+
+bool Inside(const std::filesystem::path& folder, const std::filesystem::path& path) {
+    const std::filesystem::path relative = path.lexically_relative(folder);
+    return !relative.empty() && !relative.is_absolute() && *relative.begin() != "..";
+}
+
+PictureResponse Failure(WebRequestResult kind, std::string error, long code = 0) {
+    PictureResponse response;
+    response.result = kind;
+    response.responseCode = code;
+    response.error = std::move(error);
+    return response;
+}
+
+PictureResponse Decode(const std::string& body, const CurlPictureDownloaderOptions& options, long code) {
+    std::string why;
+    const std::optional<PictureProbe> probe = ProbePicture(body, why);
+    if (!probe) {
+        if (!why.empty()) {
+            why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
+        }
+        return Failure(WebRequestResult::DataProcessingError, why, code);
+    }
+    PixelSize size;
+    if (probe->format == PictureFormat::Svg) {
+        size = FitWithin(probe->width, probe->height, options.maxWidth, options.maxHeight);
+    } else if (probe->width > options.maxWidth || probe->height > options.maxHeight) {
+        return Failure(WebRequestResult::DataProcessingError,
+                       "The picture is " + std::to_string(static_cast<long long>(probe->width)) + " x " +
+                           std::to_string(static_cast<long long>(probe->height)) + " pixels; at most " +
+                           std::to_string(options.maxWidth) + " x " + std::to_string(options.maxHeight) +
+                           " are accepted",
+                       code);
+    } else {
+        size = {static_cast<int>(probe->width), static_cast<int>(probe->height)};
+    }
+    if (options.decoder == nullptr) {
+        return Failure(WebRequestResult::DataProcessingError, "No picture decoder in this build", code);
+    }
+    std::string error;
+    std::optional<Texture2D> texture = options.decoder->Decode(body, *probe, size, error);
+    // Raster pictures come out at their own size; an SVG anywhere inside the size it was drawn for.
+    const bool sized = texture && texture->width >= 1 && texture->height >= 1 &&
+                       (probe->format == PictureFormat::Svg
+                            ? texture->width <= size.width && texture->height <= size.height
+                            : texture->width == size.width && texture->height == size.height) &&
+                       texture->rgba.size() ==
+                           static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
+    if (!sized) {
+        return Failure(WebRequestResult::DataProcessingError,
+                       "The " + std::string(PictureFormatName(probe->format)) + " picture cannot be decoded" +
+                           (error.empty() ? std::string() : ": " + error),
+                       code);
+    }
+    PictureResponse response;
+    response.result = WebRequestResult::Success;
+    response.responseCode = code;
+    response.texture = std::make_shared<const Texture2D>(std::move(*texture));
+    return response;
+}
+
+std::string TooLarge(size_t limit) {
+    return "The picture is larger than " + std::to_string(limit) + " bytes";
+}
+
+PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOptions& options) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        return Failure(WebRequestResult::ConnectionError, "Cannot open the picture file " + path);
+    }
+    const auto bytes = std::filesystem::file_size(path, ec);
+    if (ec) {
+        return Failure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
+    }
+    if (bytes > options.maxBytes) {
+        return Failure(WebRequestResult::DataProcessingError, TooLarge(options.maxBytes));
+    }
+    std::ifstream in(path, std::ios::binary);
+    std::string body(static_cast<size_t>(bytes), '\0');
+    if (!in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
+        return Failure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
+    }
+    return Decode(body, options, 0);
+}
+
+struct Transfer {
+    std::string body;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+    std::string statusLine;
+    const std::atomic<bool>* stopping = nullptr;
+};
+
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    const size_t bytes = size * count;
+    if (transfer.body.size() + bytes > transfer.limit) {
+        transfer.tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    transfer.body.append(data, bytes);
+    return bytes;
+}
+
+size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
+    auto& transfer = *static_cast<Transfer*>(user);
+    std::string_view line(data, size * count);
+    if (line.starts_with("HTTP/")) {
+        // After a redirect the last response's status line is the one that counts.
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n' || line.back() == ' ')) {
+            line.remove_suffix(1);
+        }
+        transfer.statusLine = TruncateToCodePoints(line, 200);
+    }
+    return size * count;
+}
+
+int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+    return static_cast<const Transfer*>(user)->stopping->load() ? 1 : 0;
+}
+
+PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloaderOptions& options,
+                      const std::atomic<bool>& stopping) {
+    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    if (!curl) {
+        return Failure(WebRequestResult::ConnectionError, "libcurl could not start a transfer");
+    }
+    Transfer transfer;
+    transfer.limit = options.maxBytes;
+    transfer.stopping = &stopping;
+    char errorText[CURL_ERROR_SIZE] = {};
+    const bool https = address.url.starts_with("https:");
+
+    CURL* handle = curl.get();
+    curl_easy_setopt(handle, CURLOPT_URL, address.url.c_str());
+    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, options.maxRedirects);
+    // A plain http address may be sent on to https, never the other way round.
+    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
+    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
+    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
+    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
+    curl_easy_setopt(handle, CURLOPT_USERAGENT, "pellmoor");
+    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
+    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReadHeader);
+    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
+    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+
+    const CURLcode code = curl_easy_perform(handle);
+    long status = 0;
+    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_ABORTED_BY_CALLBACK) {
+        return Failure(WebRequestResult::ConnectionError, "The download was cut short: the game is closing");
+    }
+    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+        return Failure(WebRequestResult::DataProcessingError, TooLarge(options.maxBytes), status);
+    }
+    if (code != CURLE_OK) {
+        return Failure(WebRequestResult::ConnectionError,
+                       errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code)),
+                       status);
+    }
+    if (status >= 400) {
+        return Failure(WebRequestResult::ProtocolError,
+                       transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine,
+                       status);
+    }
+    return Decode(transfer.body, options, status);
+}
+
+} // namespace
+
+std::string_view WebRequestResultName(WebRequestResult result) {
+    switch (result) {
+    case WebRequestResult::Success:
+        return "Success";
+    case WebRequestResult::ConnectionError:
+        return "ConnectionError";
+    case WebRequestResult::ProtocolError:
+        return "ProtocolError";
+    case WebRequestResult::DataProcessingError:
+        return "DataProcessingError";
+    }
+    return "ConnectionError";
+}
+
+PictureAddress ResolvePictureAddress(std::string_view url, std::string_view baseUrl) {
+    PictureAddress address;
+    if (url.empty()) {
+        address.error = "No picture address";
+        return address;
+    }
+    // Whitespace or control characters would let one address smuggle in another.
+    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
+    std::string shown = Shown(url);
+    shown.insert(shown.begin(), '"');
+    shown.push_back('"');
+    if (!clean) {
+        address.error = "Refused the picture address " + shown + ": it holds spaces or control characters";
+        return address;
+    }
+    GlobalInit();
+    UrlHandle base = NewUrl();
+    UrlHandle target = NewUrl();
+    if (!base || !target) {
+        address.error = "Cannot read addresses: out of memory";
+        return address;
+    }
+    const bool haveBase = !baseUrl.empty() && curl_url_set(base.get(), CURLUPART_URL,
+                                                           std::string(baseUrl).c_str(), 0) == CURLUE_OK;
+    if (haveBase) {
+        curl_url_set(target.get(), CURLUPART_URL, std::string(baseUrl).c_str(), 0);
+    }
+    // With a base in place, a relative reference resolves against it; an absolute one replaces it.
+    const CURLUcode set = curl_url_set(target.get(), CURLUPART_URL, std::string(url).c_str(), 0);
+    if (set != CURLUE_OK) {
+        address.error =
+            "Refused the picture address " + shown + ": " +
+            (set == CURLUE_UNSUPPORTED_SCHEME ? std::string("only http and https pictures are downloaded")
+                                              : std::string(curl_url_strerror(set)));
+        return address;
+    }
+    const std::string scheme = Lower(Part(target.get(), CURLUPART_SCHEME));
+    address.url = Part(target.get(), CURLUPART_URL);
+    if (scheme == "http" || scheme == "https") {
+        return address;
+    }
+    if (scheme != "file") {
+        address.error =
+            "Refused the picture address " + shown + ": only http and https pictures are downloaded";
+        return address;
+    }
+    if (!haveBase || Lower(Part(base.get(), CURLUPART_SCHEME)) != "file") {
+        address.error = "Refused the picture address " + shown +
+                        ": files are read only when the remote parameters came from a file";
+        return address;
+    }
+    const std::string basePath = FilePath(base.get());
+    const std::string path = FilePath(target.get());
+    std::error_code ec;
+    const std::filesystem::path folder =
+        basePath.empty()
+            ? std::filesystem::path()
+            : std::filesystem::weakly_canonical(std::filesystem::path(basePath).parent_path(), ec);
+    const std::filesystem::path file =
+        path.empty() ? std::filesystem::path() : std::filesystem::weakly_canonical(path, ec);
+    if (folder.empty() || file.empty() || ec || !Inside(folder, file)) {
+        address.error = "Refused the picture address " + shown +
+                        ": a picture file must lie in the folder of the remote parameters";
+        return address;
+    }
+    address.isFile = true;
+    address.filePath = file.string();
+    return address;
+}
+
+CurlPictureDownloader::CurlPictureDownloader(CurlPictureDownloaderOptions options)
+    : m_Options(std::move(options)), m_Shared(std::make_shared<Shared>()) {
+    // On the thread that builds the downloader, before any transfer starts.
+    GlobalInit();
+}
+
+CurlPictureDownloader::~CurlPictureDownloader() {
+    m_Shared->stopping.store(true);
+    std::lock_guard lock(m_Mutex);
+    for (Worker& worker : m_Workers) {
+        worker.thread.join();
+    }
+}
+
+void CurlPictureDownloader::ReapFinished() {
+    for (auto it = m_Workers.begin(); it != m_Workers.end();) {
+        if (it->done->load()) {
+            it->thread.join();
+            it = m_Workers.erase(it);
+        } else {
+            ++it;
+        }
+    }
+}
+
+AsyncOperation<PictureResponse> CurlPictureDownloader::GetTexture(std::string_view url) {
+    if (m_Options.calls != nullptr) {
+        m_Options.calls->Record(kService, "GetTexture", {{"url", std::string(url)}});
+    }
+    AsyncOperation<PictureResponse> operation;
+    PictureAddress address = ResolvePictureAddress(url, m_Options.baseUrl);
+    if (!address.error.empty()) {
+        operation.Complete(Failure(WebRequestResult::ConnectionError, address.error));
+        return operation;
+    }
+    std::lock_guard lock(m_Mutex);
+    ReapFinished();
+    if (m_Workers.size() >= kMaxRunning) {
+        operation.Complete(
+            Failure(WebRequestResult::ConnectionError, "Too many pictures are downloading at once"));
+        return operation;
+    }
+    auto done = std::make_shared<std::atomic<bool>>(false);
+    std::thread thread(
+        [options = m_Options, shared = m_Shared, address = std::move(address), operation, done] {
+            operation.Complete(address.isFile ? ReadFile(address.filePath, options)
+                                              : Fetch(address, options, shared->stopping));
+            done->store(true);
+        });
+    m_Workers.push_back({std::move(thread), std::move(done)});
+    return operation;
+}
+
+} // namespace pellmoor

@@ -1,0 +1,119 @@
+// The window draws and presents only the frames whose picture changed: a still screen is presented
+// once however many frames the engine steps, an animating one every frame, and a window that was
+// exposed or resized is painted again. Taps injected alongside the window's own events (the
+// `--script` path) reach the buttons. Frames are counted, never timed. Skipped without a DISPLAY.
+#include "platform/sdl/GameWindow.h"
+
+#include "SdlTestSupport.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "game/scenes/DemoScene.h"
+#include "platform/sdl/WindowDriverHost.h"
+
+#include <SDL.h>
+#include <cstdlib>
+#include <gtest/gtest.h>
+
+namespace pellmoor::test {
+namespace {
+
+class GameWindowPresentTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        const char* display = std::getenv("DISPLAY");
+        if (display == nullptr || display[0] == '\0') {
+            GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
+        }
+        setenv("SDL_AUDIODRIVER", "dummy", 1);
+        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        engine = MakeEngine(dir.Path());
+        engine->RegisterScene(0, "Demo", BuildDemoScene);
+        sdl::WindowOptions options;
+        options.contentDir = kContentDir;
+        options.screenshotDir = dir.Path();
+        window = std::make_unique<sdl::GameWindow>(*engine, options);
+        const auto error = window->Open();
+        ASSERT_FALSE(error.has_value()) << *error;
+        ASSERT_TRUE(engine->StartWithScene(0));
+        // The first frames may carry the window manager's own events (shown, exposed); let them pass.
+        for (int i = 0; i < 5; ++i) {
+            ASSERT_TRUE(window->RunFrame());
+        }
+    }
+    void TearDown() override {
+        window.reset();
+        engine.reset();
+    }
+    // Frames presented over `count` frames that run `each` first.
+    std::uint64_t PresentsOver(int count, const std::function<void(int)>& each = {}) {
+        const std::uint64_t before = window->FramesPresented();
+        for (int i = 0; i < count; ++i) {
+            if (each) {
+                each(i);
+            }
+            window->RunFrame();
+        }
+        return window->FramesPresented() - before;
+    }
+    Label& Message() { return *engine->FindAllNamed("Message").at(0)->GetComponent<Label>(); }
+
+    TempDir dir;
+    std::unique_ptr<Engine> engine;
+    std::unique_ptr<sdl::GameWindow> window;
+};
+
+TEST_F(GameWindowPresentTest, AStillScreenIsPresentedOnceAndAnAnimatingOneEveryFrame) {
+    EXPECT_GE(window->FramesPresented(), 1u) << "the first frame is always shown";
+    const std::uint64_t frames = engine->FrameCount();
+    EXPECT_EQ(PresentsOver(30), 0u) << "nothing changed, nothing drawn";
+    EXPECT_EQ(engine->FrameCount(), frames + 30) << "the engine still steps every frame";
+
+    // A label rewritten with the same text each frame, as a settled count-up does, is still.
+    EXPECT_EQ(PresentsOver(10, [&](int) { Message().text = std::string(Message().text); }), 0u);
+    // A label counting up changes every frame.
+    EXPECT_EQ(PresentsOver(12, [&](int i) { Message().text = std::to_string(i * 8) + "%"; }), 12u);
+    // An object fading in changes every frame; once it stops, presenting stops.
+    SceneObject* button = engine->FindAllNamed("ButtonA").at(0);
+    EXPECT_EQ(PresentsOver(10, [&](int i) { button->Animated().alpha = 0.1f * static_cast<float>(i); }), 10u);
+    EXPECT_EQ(PresentsOver(10), 0u);
+}
+
+TEST_F(GameWindowPresentTest, AnExposedOrResizedWindowIsPaintedAgain) {
+    ASSERT_EQ(PresentsOver(5), 0u);
+    SDL_Event exposed{};
+    exposed.type = SDL_WINDOWEVENT;
+    exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+    ASSERT_EQ(SDL_PushEvent(&exposed), 1);
+    EXPECT_EQ(PresentsOver(5), 1u) << "one repaint, then still again";
+
+    SDL_Window* w = nullptr;
+    for (Uint32 id = 1; id < 64 && w == nullptr; ++id) {
+        w = SDL_GetWindowFromID(id);
+    }
+    ASSERT_NE(w, nullptr);
+    SDL_SetWindowSize(w, 650, 800);
+    SDL_PumpEvents();
+    EXPECT_GE(PresentsOver(5), 1u);
+    EXPECT_EQ(PresentsOver(5), 0u);
+
+    // A capture always draws, so a picture can be read back from a still screen.
+    const auto picture = window->RunFrameAndCapture();
+    ASSERT_TRUE(picture.has_value());
+    EXPECT_EQ(picture->width, 650);
+}
+
+TEST_F(GameWindowPresentTest, InjectedTapsReachTheButtonsThroughTheDriverHost) {
+    sdl::WindowDriverHost host(*window);
+    const RectF button = engine->Ui().WorldRect(*engine->FindAllNamed("ButtonB").at(0)).value();
+    FrameInput tap;
+    tap.pointer.push_back({PointerEvent::Kind::Press, button.Center()});
+    tap.pointer.push_back({PointerEvent::Kind::Release, button.Center()});
+    const std::uint64_t before = window->FramesPresented();
+    host.RunFrame(tap);
+    EXPECT_EQ(Message().text, "B pressed");
+    EXPECT_EQ(window->FramesPresented(), before + 1) << "the new message is shown in that frame";
+}
+
+} // namespace
+} // namespace pellmoor::test

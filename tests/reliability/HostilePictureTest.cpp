@@ -1,0 +1,199 @@
+// Hostile cross-promotion pictures through the real program: the remote parameters (from a file)
+// switch the promotion on and point its picture at a loopback server that misbehaves. Starting a
+// game offers the picture; each hostile answer must end with the download's error text in the log,
+// no picture opened and the game playing on; a picture that never finishes must not hold up play or
+// the exit. A good picture opens, so the rig is known to reach the download at all.
+#include "platform/remote_config/RemoteDocument.h"
+#include "platform/remote_config/support/LoopbackServer.h"
+#include "reliability/support/GameProcess.h"
+#include "reliability/support/HostileServer.h"
+#include "support/TestEngine.h"
+
+#include <array>
+#include <cstdint>
+#include <fstream>
+#include <functional>
+#include <gtest/gtest.h>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pellmoor {
+namespace {
+
+using Json = nlohmann::json;
+using test::HostileReply;
+using test::HostileServer;
+using test::LoopbackServer;
+
+constexpr std::size_t k100MB = 100u * 1024u * 1024u;
+
+std::uint32_t Crc32(std::string_view bytes) {
+    std::uint32_t crc = 0xFFFFFFFFu;
+    for (const char c : bytes) {
+        crc ^= static_cast<std::uint8_t>(c);
+        for (int bit = 0; bit < 8; ++bit) {
+            crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+        }
+    }
+    return ~crc;
+}
+
+std::string BigEndian(std::uint32_t value) {
+    return {static_cast<char>(value >> 24), static_cast<char>(value >> 16), static_cast<char>(value >> 8),
+            static_cast<char>(value)};
+}
+
+// A PNG signature and a well-formed header claiming width x height, then nothing a decoder could use.
+std::string PngClaiming(std::uint32_t width, std::uint32_t height) {
+    const std::string header =
+        "IHDR" + BigEndian(width) + BigEndian(height) + std::string("\x08\x06\x00\x00\x00", 5);
+    return std::string("\x89PNG\r\n\x1a\n", 8) + BigEndian(13) + header + BigEndian(Crc32(header));
+}
+
+// One launch with the promotion pointed at `pictureUrl`, driven to the first game start.
+class PromotionRun {
+public:
+    explicit PromotionRun(const std::string& pictureUrl) {
+        const std::string remote = m_Dir.Path() + "/remote-config.json";
+        std::ofstream(remote) << Json{{"CrossPromotionEnabled", "true"},
+                                      {"CrossPromotionImage", pictureUrl},
+                                      {"CrossPromotionURL", "https://store.example/apps/other"}}
+                                     .dump();
+        test::GameLaunch launch;
+        launch.dataDir = m_Dir.Path() + "/data";
+        launch.remoteConfig = FileUrlFromPath(remote);
+        m_Game = std::make_unique<test::GameProcess>(launch);
+        Ask("wait 14"); // the launch overlay
+        Ask("tap Language_English");
+        Ask("wait 1.5");
+        started = Ask("tap StartGame").value("acted", false);
+    }
+
+    Json Ask(const std::string& command) { return m_Game->Ask(command).value_or(Json()); }
+
+    // Frames until the log holds `text` (kept across calls); false if it never came.
+    bool FramesUntilLogged(const std::string& text) {
+        for (int i = 0; i < 600; ++i) {
+            const Json log = Ask("log");
+            for (const Json& line : log["lines"]) {
+                m_Log.push_back(line.value("text", ""));
+            }
+            for (const std::string& seen : m_Log) {
+                if (seen.find(text) != std::string::npos) {
+                    return true;
+                }
+            }
+            Ask("frames 5");
+        }
+        return false;
+    }
+
+    bool PictureOpened() {
+        const Json art = Ask("get CrossPromotion/Picture/Art")["object"];
+        return art.value("sprite", "").starts_with("runtime:") ||
+               Ask("get CrossPromotion")["object"].value("clip", "") == "ScaleUp";
+    }
+
+    test::GameProcess& Game() { return *m_Game; }
+    bool started = false;
+
+private:
+    test::TempDir m_Dir;
+    std::unique_ptr<test::GameProcess> m_Game;
+    std::vector<std::string> m_Log;
+};
+
+TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown) {
+    LoopbackServer server;
+    std::string good;
+    {
+        std::ifstream in(std::string(PELLMOOR_SOURCE_DIR) + "/content/images/cross-promotion.png",
+                         std::ios::binary);
+        good.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    server.Serve("/good.png", {200, good, {}});
+    server.Serve("/loop.png", {302, "", {{"Location", "/loop.png"}}});
+    server.Serve("/huge-claim.png", {200, PngClaiming(50000, 50000), {}});
+
+    HostileReply declared;
+    declared.head =
+        "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nContent-Length: " + std::to_string(k100MB) +
+        "\r\n\r\n";
+    declared.firstChunk = PngClaiming(64, 64);
+    declared.chunk = std::string(64 * 1024, '\0');
+    declared.totalBytes = k100MB - declared.firstChunk.size();
+    HostileServer declaredFlood(declared);
+    HostileReply streamed = declared;
+    streamed.head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n";
+    HostileServer streamedFlood(streamed);
+
+    struct Case {
+        const char* name;
+        std::string url;
+        const char* logged; // empty: the picture opens
+        const HostileServer* flood;
+    };
+    const Case cases[] = {
+        {"a good picture opens", server.Url("/good.png"), "", nullptr},
+        {"redirects in a loop", server.Url("/loop.png"), "Maximum (3) redirects followed", nullptr},
+        {"a picture declaring 50000 x 50000", server.Url("/huge-claim.png"),
+         "The picture is 50000 x 50000 pixels; at most 4096 x 4096 are accepted", nullptr},
+        {"100 MB with its length declared", declaredFlood.Url("/big.png"),
+         "The picture is larger than 8388608 bytes", &declaredFlood},
+        {"100 MB streamed without a length", streamedFlood.Url("/big.png"),
+         "The picture is larger than 8388608 bytes", &streamedFlood},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PromotionRun run(c.url);
+        ASSERT_TRUE(run.started);
+        if (c.logged[0] == '\0') {
+            bool opened = false;
+            for (int i = 0; i < 600 && !opened; ++i) {
+                run.Ask("frames 5");
+                opened = run.PictureOpened();
+            }
+            EXPECT_TRUE(opened);
+            continue;
+        }
+        ASSERT_TRUE(run.FramesUntilLogged(c.logged));
+        EXPECT_FALSE(run.PictureOpened());
+        EXPECT_EQ(run.Ask("scene")["index"], 1);
+        EXPECT_EQ(run.Ask("frames 30")["ok"], true);
+        if (c.flood != nullptr) {
+            // The client hung up long before the end: the 100 MB never had to arrive.
+            EXPECT_LT(c.flood->BytesSent(), k100MB / 2);
+        }
+        EXPECT_EQ(run.Ask("quit")["ok"], true);
+        EXPECT_EQ(run.Game().Finish(), 0);
+    }
+}
+
+TEST(HostilePictureTest, APictureThatTricklesInHoldsUpNeitherPlayNorTheExit) {
+    HostileReply trickle;
+    trickle.head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\n\r\n";
+    trickle.firstChunk = std::string("\x89PNG", 4);
+    trickle.chunk = std::string(1, '\0');
+    trickle.pause = std::chrono::milliseconds(100);
+    HostileServer server(trickle);
+    PromotionRun run(server.Url("/slow.png"));
+    ASSERT_TRUE(run.started);
+    for (int i = 0; i < 1000 && server.Connections() == 0; ++i) {
+        run.Ask("frames 5");
+    }
+    ASSERT_EQ(server.Connections(), 1);
+    // A second of play while the picture crawls in: the gameplay scene runs and nothing opens.
+    EXPECT_EQ(run.Ask("wait 1")["ok"], true);
+    EXPECT_EQ(run.Ask("scene")["index"], 1);
+    EXPECT_FALSE(run.PictureOpened());
+    // The exit cuts the download short instead of waiting out its fifteen-second time-out. The
+    // bound is a hang guard, far from both figures, not a measurement.
+    const auto quitAt = std::chrono::steady_clock::now();
+    EXPECT_EQ(run.Ask("quit")["ok"], true);
+    EXPECT_EQ(run.Game().Finish(), 0);
+    EXPECT_LT(std::chrono::steady_clock::now() - quitAt, std::chrono::seconds(10));
+}
+
+} // namespace
+} // namespace pellmoor
