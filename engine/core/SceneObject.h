@@ -151,6 +151,14 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
     }
 }
 
+// Shows or hides a linked object. An empty link is left alone: scene code treats a link that was
+// never set, or whose object is gone, as nothing to do.
+inline void SetShown(const Handle<SceneObject>& object, bool shown) {
+    if (SceneObject* target = object.Get()) {
+        target->SetActive(shown);
+    }
+}
+
 template <class T>
 T* Component::GetComponent() const {
     return m_Object->GetComponent<T>();

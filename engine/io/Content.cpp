@@ -9,6 +9,7 @@
 #include <future>
 #include <initializer_list>
 #include <limits>
+#include <optional>
 
 namespace pellmoor {
 
@@ -311,28 +312,57 @@ int LanguageIndex(std::string_view code) {
 namespace {
 
 // Parsing is nearly all of a launch's content time and the files do not depend on one another, so a
-// launch reads each category file and the translations on a thread of their own. Results are taken
-// in file order, so the fault reported is the same first one the one-by-one reading finds.
+// launch parses them on a few threads at once: each takes every kWorkers-th category file, and this
+// thread reads the translations meanwhile. A few rather than one per file, because every file's
+// parsed document is held while it is checked, and that memory counts towards the game's peak.
+// Results are taken in file order, so the fault reported is the first one that reading one by one
+// would find.
 ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) {
+    constexpr std::size_t kWorkers = 3;
     ContentResult result;
     try {
         GameContent content;
         std::vector<CategoryEntry> entries = ReadCategoryList(readFile);
-        if (parallel) {
-            // Deferred as well: where no thread can be had, a part is read when it is asked for.
-            constexpr auto kPolicy = std::launch::async | std::launch::deferred;
-            std::vector<std::future<CategoryContent>> parts;
-            parts.reserve(entries.size());
-            for (CategoryEntry& entry : entries) {
-                parts.push_back(std::async(kPolicy, [&readFile, e = std::move(entry)]() mutable {
-                    return ReadCategory(readFile, std::move(e));
-                }));
+        if (parallel && entries.size() > 1) {
+            const std::size_t count = entries.size();
+            std::vector<std::optional<CategoryContent>> parsed(count);
+            std::vector<std::optional<ContentFault>> faults(count);
+            auto work = [&](std::size_t first) {
+                for (std::size_t i = first; i < count; i += kWorkers) {
+                    try {
+                        parsed[i] = ReadCategory(readFile, std::move(entries[i]));
+                    } catch (const ContentFault& fault) {
+                        faults[i] = fault;
+                        return; // later files cannot be the first fault of this worker's share
+                    }
+                }
+            };
+            std::vector<std::future<void>> workers;
+            // Deferred as well: where no thread can be had, the share is read when it is waited for.
+            for (std::size_t w = 0; w < std::min(kWorkers, count); ++w) {
+                workers.push_back(std::async(std::launch::async | std::launch::deferred, work, w));
             }
-            auto translations = std::async(kPolicy, [&readFile] { return ReadTranslations(readFile); });
-            for (auto& part : parts) {
-                content.categories.push_back(part.get());
+            std::optional<ContentFault> translationsFault;
+            try {
+                content.translations = ReadTranslations(readFile);
+            } catch (const ContentFault& fault) {
+                translationsFault = fault;
             }
-            content.translations = translations.get();
+            for (auto& worker : workers) {
+                worker.get();
+            }
+            for (std::size_t i = 0; i < count; ++i) {
+                if (faults[i]) {
+                    throw *faults[i];
+                }
+                if (!parsed[i]) {
+                    break; // only after an earlier fault, thrown above
+                }
+                content.categories.push_back(std::move(*parsed[i]));
+            }
+            if (translationsFault) {
+                throw *translationsFault;
+            }
         } else {
             for (CategoryEntry& entry : entries) {
                 content.categories.push_back(ReadCategory(readFile, std::move(entry)));

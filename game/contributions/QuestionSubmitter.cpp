@@ -7,12 +7,6 @@ namespace pellmoor {
 
 namespace {
 
-void SetShown(const Handle<SceneObject>& object, bool shown) {
-    if (SceneObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
-
 void SetText(const Handle<Label>& label, const std::string& text) {
     if (Label* target = label.Get()) {
         target->text = text;

@@ -13,12 +13,6 @@ namespace {
 constexpr double kBeforeLaunchSeconds = 1.0;
 constexpr double kLoadingSeconds = 2.0;
 
-void SetShown(const Handle<SceneObject>& link, bool shown) {
-    if (SceneObject* object = link.Get()) {
-        object->SetActive(shown);
-    }
-}
-
 } // namespace
 
 // A copy made from a scene template links to the same panels; the review client and the review

@@ -5,14 +5,6 @@
 
 namespace pellmoor {
 
-namespace {
-void SetShown(const Handle<SceneObject>& object, bool shown) {
-    if (SceneObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
-} // namespace
-
 void AdminAccess::OnFirstRun() {
     SetShown(ApprovalBtns, false);
 }

@@ -42,12 +42,6 @@ double RoundHalfToEven(double value) {
     return std::fmod(lower, 2.0) == 0.0 ? lower : lower + 1.0;
 }
 
-void SetShown(const Handle<SceneObject>& object, bool shown) {
-    if (SceneObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
-
 void SetText(const Handle<Label>& label, const std::string& text) {
     if (Label* target = label.Get()) {
         target->text = text;

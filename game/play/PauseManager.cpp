@@ -8,16 +8,6 @@
 
 namespace pellmoor {
 
-namespace {
-
-void SetShown(const Handle<SceneObject>& object, bool shown) {
-    if (SceneObject* target = object.Get()) {
-        target->SetActive(shown);
-    }
-}
-
-} // namespace
-
 void PauseManager::OnFirstRun() {
     SetShown(PauseUI, false);
 }

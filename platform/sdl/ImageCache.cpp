@@ -18,7 +18,9 @@ bool IsOpaque(SDL_Surface* surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
         return true;
     }
-    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
+                            ? surface
+                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
     if (argb == nullptr) {
         return false;
     }
@@ -34,7 +36,9 @@ bool IsOpaque(SDL_Surface* surface) {
         }
     }
     SDL_UnlockSurface(argb);
-    SDL_FreeSurface(argb);
+    if (argb != surface) {
+        SDL_FreeSurface(argb);
+    }
     return opaque;
 }
 

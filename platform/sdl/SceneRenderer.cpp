@@ -170,6 +170,11 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     // Downloaded pictures are drawn by name like content images.
     m_Images.SetRuntimeSprites(engine.Service<RuntimeSprites>());
     SDL_GetRendererOutputSize(m_Renderer, &m_TargetW, &m_TargetH);
+    // Text textures for about three screens' area: what a screen and the next two need, rather than
+    // every question's text of a long session held until the process ends.
+    constexpr std::size_t kMinTextBytes = 4u << 20;
+    m_Text.SetMaxBytes(std::max(kMinTextBytes, 3 * static_cast<std::size_t>(std::max(m_TargetW, 0)) *
+                                                   static_cast<std::size_t>(std::max(m_TargetH, 0)) * 4));
 
     // A software renderer pays for every layer of full-screen paint, and a screen's backdrop covers
     // the canvas colour (a panel's backdrop the screen behind it) pixel for pixel. Painting starts

@@ -77,6 +77,8 @@ public:
 
     // The block for this request, from the cache or made now. Valid until the next Get.
     const TextBlock& Get(const TextRequest& request);
+    // A new byte bound, kept from the next texture made on.
+    void SetMaxBytes(std::size_t maxBytes) { m_MaxBytes = maxBytes; }
     void Clear();
     const TextCacheStats& Stats() const { return m_Stats; }
 

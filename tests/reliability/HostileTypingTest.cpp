@@ -3,12 +3,14 @@
 // software renderer drawing the field. Control characters are kept as typed (a single-line field
 // drops only line breaks) and drawn without harm; emoji count as the code points they are, and a
 // limit never cuts one in half; a chunk that is not valid UTF-8 is dropped whole. Nothing crashes,
-// and every answer is one line of valid JSON.
+// and every answer is one line of valid JSON. Last, the same texts posted on the comment board of
+// the real program.
 #include "engine/driver/Driver.h"
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Utf8.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/SoftwareCanvas.h"
+#include "reliability/support/GameProcess.h"
 #include "support/TestEngine.h"
 
 #include <filesystem>
@@ -129,6 +131,31 @@ TEST_F(HostileTypingTest, BackspaceTakesWholeCodePointsOffTheEnd) {
     Backspace(1);
     EXPECT_EQ(field.Text(), "ab\xE2");
     EXPECT_EQ(Run("get Notes")["ok"], true);
+}
+
+TEST(HostileTypingRealProgramTest, TheCommentBoardPostsHostileTextAndPlaysOn) {
+    test::TempDir dir;
+    test::GameLaunch launch;
+    launch.dataDir = dir.Path() + "/data";
+    launch.extraArgs = {"--start-scene", "1"};
+    test::GameProcess game(launch);
+    const auto ask = [&](const std::string& command) { return game.Ask(command).value_or(nlohmann::json()); };
+    for (const char* step : {"frames 30", "tap Category_STANDARD", "frames 121", "tap Choice2", "frames 60",
+                             "tap CommentsButton", "frames 20", "tap WriteComment", "frames 20"}) {
+        ASSERT_EQ(ask(step)["ok"], true) << step;
+    }
+    const std::string name = "Zo\xC3\xAB\x01\x1b[31m \xF0\x9F\x91\x8D\xF0\x9F\x8F\xBD";
+    EXPECT_EQ(ask("type userField " + name)["text"], name);
+    EXPECT_EQ(ask("type CommentField \xFF\xFE")["text"], "");
+    const std::string comment = "Blue \xF0\x9F\x91\xA8\xE2\x80\x8D\xF0\x9F\x91\xA9 \x7F\tok";
+    EXPECT_EQ(ask("type CommentField " + comment)["text"], comment);
+    EXPECT_EQ(ask("tap SubmitComment")["acted"], true);
+    EXPECT_EQ(ask("frames 30")["ok"], true);
+    EXPECT_EQ(ask("get Content/Comment/UsernameTxt")["object"]["text"], name);
+    EXPECT_EQ(ask("get Content/Comment/CommentTxt")["object"]["text"], comment);
+    EXPECT_EQ(ask("screenshot " + dir.Path() + "/board.png")["ok"], true);
+    EXPECT_EQ(ask("quit")["ok"], true);
+    EXPECT_EQ(game.Finish(), 0);
 }
 
 } // namespace

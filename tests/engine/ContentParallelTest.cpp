@@ -1,0 +1,101 @@
+// A launch parses the category files on a few threads at once (LoadContent); the fuzz tests and
+// anyone with files in memory read them one by one (LoadContentFrom). Both must give the same
+// content, and for broken content the same first fault, whichever files are broken.
+#include "engine/io/Content.h"
+
+#include "support/TestEngine.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pellmoor {
+namespace {
+
+constexpr int kCategories = 7;
+
+std::string CategoryFile(int index) {
+    return "categories/c" + std::to_string(index) + ".json";
+}
+
+std::map<std::string, std::string> ValidFiles() {
+    std::map<std::string, std::string> files;
+    std::string list = "[";
+    for (int c = 0; c < kCategories; ++c) {
+        list += std::string(c > 0 ? "," : "") + R"({"name":"C)" + std::to_string(c) + R"(","file":")" +
+                CategoryFile(c) + R"(","title":["a","b","c","d","e","f"]})";
+        std::string lists;
+        for (size_t l = 0; l < kLanguageCount; ++l) {
+            lists += std::string(l > 0 ? "," : "") + "\"" + std::string(kLanguageCodes[l]) + "\":[" +
+                     R"({"choice1":"one )" + std::to_string(c) + R"(","choice2":"two","choice1votes":)" +
+                     std::to_string(10 + c) + R"(,"choice2votes":3}])";
+        }
+        files[CategoryFile(c)] = "{\"questions\":{" + lists + "}}";
+    }
+    files["categories.json"] = list + "]";
+    files["translations.json"] = R"({"OR":["OR","O","OU","ODER","OU","O"]})";
+    return files;
+}
+
+struct Both {
+    ContentResult parallel;
+    ContentResult oneByOne;
+};
+
+Both Load(const std::map<std::string, std::string>& files) {
+    test::TempDir dir;
+    std::filesystem::create_directories(dir.Path() + "/categories");
+    for (const auto& [name, text] : files) {
+        std::ofstream(dir.Path() + "/" + name, std::ios::binary) << text;
+    }
+    Both both;
+    both.parallel = LoadContent(dir.Path());
+    both.oneByOne = LoadContentFrom([&](const std::string& file) {
+        auto it = files.find(file);
+        return it == files.end() ? ReadWholeFile(dir.Path() + "/" + file) : ReadResult{ReadStatus::Ok, it->second, {}};
+    });
+    return both;
+}
+
+TEST(ContentParallelTest, ValidContentIsTheSameEitherWayAndInButtonOrder) {
+    const Both both = Load(ValidFiles());
+    ASSERT_TRUE(both.parallel.content.has_value()) << both.parallel.error;
+    ASSERT_TRUE(both.oneByOne.content.has_value()) << both.oneByOne.error;
+    ASSERT_EQ(both.parallel.content->categories.size(), static_cast<size_t>(kCategories));
+    for (int c = 0; c < kCategories; ++c) {
+        const CategoryContent& category = both.parallel.content->categories[static_cast<size_t>(c)];
+        EXPECT_EQ(category.name, "C" + std::to_string(c));
+        EXPECT_EQ(category.questions[0].at(0).choice1votes, 10 + c);
+        EXPECT_EQ(category.questions[0].at(0).choice1,
+                  both.oneByOne.content->categories[static_cast<size_t>(c)].questions[0].at(0).choice1);
+    }
+    EXPECT_EQ(both.parallel.content->translations, both.oneByOne.content->translations);
+}
+
+TEST(ContentParallelTest, TheFirstFaultInFileOrderIsReportedWhicheverThreadFindsIt) {
+    // Which files are broken; the fault named must be the earliest in reading order each time.
+    const std::vector<std::vector<std::string>> broken = {
+        {CategoryFile(5)},
+        {CategoryFile(1), CategoryFile(4)},
+        {CategoryFile(6), CategoryFile(2)},
+        {CategoryFile(0), CategoryFile(3), CategoryFile(6)},
+        {"translations.json"},
+        {"translations.json", CategoryFile(6)},
+    };
+    for (const auto& names : broken) {
+        std::map<std::string, std::string> files = ValidFiles();
+        for (const std::string& name : names) {
+            files[name] = "{\"questions\": [";
+        }
+        const Both both = Load(files);
+        EXPECT_FALSE(both.parallel.content.has_value());
+        EXPECT_FALSE(both.parallel.error.empty());
+        EXPECT_EQ(both.parallel.error, both.oneByOne.error) << names.front();
+    }
+}
+
+} // namespace
+} // namespace pellmoor
