@@ -216,10 +216,11 @@ struct Script {
     }
 };
 
-std::vector<std::string> OurArgs(const Config& c, const std::string& script, bool headless, const fs::path& data) {
-    std::vector<std::string> args = {c.game,          "--script",       script,    "--content", c.content,
-                                     "--data",        data.string(),    "--seed",  "1",         "--device-language",
-                                     "en",            "--remote-config", "none"};
+std::vector<std::string> OurArgs(const Config& c, const std::string& script, bool headless,
+                                 const fs::path& data) {
+    std::vector<std::string> args = {c.game,   "--script",        script,   "--content", c.content,
+                                     "--data", data.string(),     "--seed", "1",         "--device-language",
+                                     "en",     "--remote-config", "none"};
     if (headless) {
         args.insert(args.begin() + 1, "--headless");
     }
@@ -369,7 +370,8 @@ void OursHeadlessReveal(const Config& c, Figures& f) {
 void OursContent(const Config& c, Figures& f) {
     const auto start = std::chrono::steady_clock::now();
     const pellmoor::ContentResult content = pellmoor::LoadContent(c.content);
-    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    const double ms =
+        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
     if (!content.error.empty()) {
         std::fprintf(stderr, "content: %s\n", content.error.c_str());
         return;
@@ -465,7 +467,8 @@ struct Row {
 
 void Print(const Figures& f, const Config& c) {
     const Row rows[] = {
-        {"launch to first frame, headless", "first_frame_headless", "ref_first_frame_headless", "ms", NAN, false},
+        {"launch to first frame, headless", "first_frame_headless", "ref_first_frame_headless", "ms", NAN,
+         false},
         {"launch to exit, headless, 1 frame", "exit_headless", "ref_exit_headless", "ms", NAN, false},
         {"launch to first frame, window", "first_frame_window", "ref_first_frame_window", "ms", 70, false},
         {"launch to exit, window, 1 frame", "exit_window", "ref_exit_window", "ms", NAN, false},
@@ -501,7 +504,9 @@ void Print(const Figures& f, const Config& c) {
         const char* met = "";
         if (std::isfinite(row.goal)) {
             std::snprintf(goalText, sizeof goalText, row.higherIsBetter ? ">= %g" : "<= %g", row.goal);
-            met = !std::isfinite(ours) ? "?" : (row.higherIsBetter ? ours >= row.goal : ours <= row.goal) ? "yes" : "NO";
+            met = !std::isfinite(ours)                                         ? "?"
+                  : (row.higherIsBetter ? ours >= row.goal : ours <= row.goal) ? "yes"
+                                                                               : "NO";
         }
         std::printf("%-38s %12s %12s %10s %8s %6s\n", row.title, oursText, refText, ratioText, goalText, met);
     }
@@ -511,8 +516,9 @@ void Print(const Figures& f, const Config& c) {
 }
 
 void Usage() {
-    std::printf("Usage: pellmoor_side_by_side [--rounds N] [--no-reference] [--no-window]\n"
-                "  [--game PATH] [--content DIR] [--reference DIR] [--godot-server BIN] [--godot-runner BIN]\n");
+    std::printf(
+        "Usage: pellmoor_side_by_side [--rounds N] [--no-reference] [--no-window]\n"
+        "  [--game PATH] [--content DIR] [--reference DIR] [--godot-server BIN] [--godot-runner BIN]\n");
 }
 
 } // namespace

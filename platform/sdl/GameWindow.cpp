@@ -14,9 +14,9 @@
 #include "platform/sdl/SoftwareCanvas.h"
 
 #include <SDL.h>
-#include <fontconfig/fontconfig.h>
 #include <ctime>
 #include <filesystem>
+#include <fontconfig/fontconfig.h>
 #include <thread>
 #include <utility>
 

@@ -188,9 +188,9 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     }
     std::size_t first = 0;
     const RectF& c = frame.canvasPixels;
-    const bool wholePixels = c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.w == std::floor(c.w) &&
-                             c.h == std::floor(c.h);
-    for (std::size_t i = visits.size(); wholePixels && i-- > 0;) {
+    const bool wholePixels =
+        c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.w == std::floor(c.w) && c.h == std::floor(c.h);
+    for (std::size_t i = visits.size(); m_Culling && wholePixels && i-- > 0;) {
         if (CoversCanvas(frame, visits[i])) {
             first = i;
             break;
@@ -198,7 +198,7 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     }
     m_LastCulled = first;
     SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
-    if (first == 0 && (visits.empty() || !CoversCanvas(frame, visits[0]))) {
+    if (first == 0 && (!m_Culling || !wholePixels || visits.empty() || !CoversCanvas(frame, visits[0]))) {
         SDL_RenderClear(m_Renderer);
         const SDL_FRect canvas{c.x, c.y, c.w, c.h};
         SDL_SetRenderDrawColor(m_Renderer, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, 255);
@@ -411,8 +411,9 @@ void SceneRenderer::PrefetchSprite(const CanvasMapping& mapping, const UiVisit& 
 // unclipped image over the whole canvas, outside any mask and with the plain stencil setting, either
 // a square-cornered fill or a picture without a transparent pixel, stretched over its rect.
 bool SceneRenderer::CoversCanvas(const Frame& frame, const UiVisit& visit) {
-    if (visit.alpha < 1.0f || visit.rotation != 0.0f || visit.clip || visit.rect.x > 0.0f || visit.rect.y > 0.0f ||
-        visit.rect.x + visit.rect.w < kCanvasWidth || visit.rect.y + visit.rect.h < kCanvasHeight) {
+    if (visit.alpha < 1.0f || visit.rotation != 0.0f || visit.clip || visit.rect.x > 0.0f ||
+        visit.rect.y > 0.0f || visit.rect.x + visit.rect.w < kCanvasWidth ||
+        visit.rect.y + visit.rect.h < kCanvasHeight) {
         return false;
     }
     const Image* image = visit.object.GetComponent<Image>();
@@ -434,7 +435,8 @@ bool SceneRenderer::CoversCanvas(const Frame& frame, const UiVisit& visit) {
     }
     const RectF layout = LayoutRect(visit.object);
     const float s = frame.mapping.Scale();
-    return m_Images.Get(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), frame.engine.GetLog()).opaque;
+    return m_Images.Get(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), frame.engine.GetLog())
+        .opaque;
 }
 
 void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {

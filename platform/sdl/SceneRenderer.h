@@ -65,6 +65,8 @@ public:
     // after them, hides them anyway (a screen's backdrop over the canvas colour, a panel's over
     // the screen behind it).
     std::size_t LastCulled() const { return m_LastCulled; }
+    // Paints everything, covered or not: for checks that leaving covered objects out changes no pixel.
+    void SetOcclusionCulling(bool on) { m_Culling = on; }
     // After the renderer lost its textures (a device reset).
     void DropTextures();
 
@@ -123,6 +125,7 @@ private:
     std::size_t m_LayersCreated = 0;
     bool m_LayersFailed = false;
     std::size_t m_LastCulled = 0;
+    bool m_Culling = true;
 };
 
 } // namespace pellmoor::sdl

@@ -2,7 +2,6 @@
 // anyone with files in memory read them one by one (LoadContentFrom). Both must give the same
 // content, and for broken content the same first fault, whichever files are broken.
 #include "engine/io/Content.h"
-
 #include "support/TestEngine.h"
 
 #include <filesystem>
@@ -18,24 +17,39 @@ namespace {
 constexpr int kCategories = 7;
 
 std::string CategoryFile(int index) {
-    return "categories/c" + std::to_string(index) + ".json";
+    std::string name = "categories/c";
+    name += std::to_string(index);
+    name += ".json";
+    return name;
 }
 
+// Built by appending: GCC 12 at -O3 warns falsely on "literal" + a temporary string.
 std::map<std::string, std::string> ValidFiles() {
     std::map<std::string, std::string> files;
     std::string list = "[";
     for (int c = 0; c < kCategories; ++c) {
-        list += std::string(c > 0 ? "," : "") + R"({"name":"C)" + std::to_string(c) + R"(","file":")" +
-                CategoryFile(c) + R"(","title":["a","b","c","d","e","f"]})";
-        std::string lists;
+        list += c > 0 ? "," : "";
+        list += R"({"name":"C)";
+        list += std::to_string(c);
+        list += R"(","file":")";
+        list += CategoryFile(c);
+        list += R"(","title":["a","b","c","d","e","f"]})";
+        std::string category = R"({"questions":{)";
         for (size_t l = 0; l < kLanguageCount; ++l) {
-            lists += std::string(l > 0 ? "," : "") + "\"" + std::string(kLanguageCodes[l]) + "\":[" +
-                     R"({"choice1":"one )" + std::to_string(c) + R"(","choice2":"two","choice1votes":)" +
-                     std::to_string(10 + c) + R"(,"choice2votes":3}])";
+            category += l > 0 ? "," : "";
+            category += '"';
+            category += kLanguageCodes[l];
+            category += R"(":[{"choice1":"one )";
+            category += std::to_string(c);
+            category += R"(","choice2":"two","choice1votes":)";
+            category += std::to_string(10 + c);
+            category += R"(,"choice2votes":3}])";
         }
-        files[CategoryFile(c)] = "{\"questions\":{" + lists + "}}";
+        category += "}}";
+        files[CategoryFile(c)] = category;
     }
-    files["categories.json"] = list + "]";
+    list += "]";
+    files["categories.json"] = list;
     files["translations.json"] = R"({"OR":["OR","O","OU","ODER","OU","O"]})";
     return files;
 }
@@ -55,7 +69,8 @@ Both Load(const std::map<std::string, std::string>& files) {
     both.parallel = LoadContent(dir.Path());
     both.oneByOne = LoadContentFrom([&](const std::string& file) {
         auto it = files.find(file);
-        return it == files.end() ? ReadWholeFile(dir.Path() + "/" + file) : ReadResult{ReadStatus::Ok, it->second, {}};
+        return it == files.end() ? ReadWholeFile(dir.Path() + "/" + file)
+                                 : ReadResult{ReadStatus::Ok, it->second, {}};
     });
     return both;
 }
@@ -67,7 +82,7 @@ TEST(ContentParallelTest, ValidContentIsTheSameEitherWayAndInButtonOrder) {
     ASSERT_EQ(both.parallel.content->categories.size(), static_cast<size_t>(kCategories));
     for (int c = 0; c < kCategories; ++c) {
         const CategoryContent& category = both.parallel.content->categories[static_cast<size_t>(c)];
-        EXPECT_EQ(category.name, "C" + std::to_string(c));
+        EXPECT_EQ(category.name, std::string("C").append(std::to_string(c)));
         EXPECT_EQ(category.questions[0].at(0).choice1votes, 10 + c);
         EXPECT_EQ(category.questions[0].at(0).choice1,
                   both.oneByOne.content->categories[static_cast<size_t>(c)].questions[0].at(0).choice1);

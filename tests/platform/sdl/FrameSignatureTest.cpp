@@ -94,8 +94,14 @@ TEST(FrameSignatureTest, EveryVisibleChangeChangesTheDigest) {
         {"image disabled", [](Screen& s) { s.image->SetEnabled(false); }},
         {"object hidden", [](Screen& s) { s.card->SetActive(false); }},
         {"animated alpha", [](Screen& s) { s.card->Animated().alpha = 0.5f; }},
-        {"animated scale", [](Screen& s) { s.card->Animated().scale = {0.9f, 0.9f}; }},
-        {"animated offset", [](Screen& s) { s.card->Animated().offset = {0.0f, 4.0f}; }},
+        {"animated scale",
+         [](Screen& s) {
+             s.card->Animated().scale = {0.9f, 0.9f};
+         }},
+        {"animated offset",
+         [](Screen& s) {
+             s.card->Animated().offset = {0.0f, 4.0f};
+         }},
         {"animated rotation", [](Screen& s) { s.card->Animated().rotation = 3.0f; }},
         {"layout", [](Screen& s) { s.card->Layout().offsetMin.x += 1.0f; }},
         {"typed text", [](Screen& s) { s.field->SetText("Hi"); }},
