@@ -2,13 +2,12 @@
 // because nothing under it can show. The picture must come out exactly as if everything had been
 // painted, and anything that lets something through (fading, a translucent colour, rounded corners,
 // a turn, a shrink, a mask, a letterboxed fit) must not count as a cover.
-#include "platform/sdl/SceneRenderer.h"
-
 #include "SdlTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/CanvasMapping.h"
+#include "platform/sdl/SceneRenderer.h"
 
 #include <SDL.h>
 #include <functional>
@@ -94,16 +93,22 @@ TEST(OcclusionCullingTest, AnythingThatLetsTheScreenThroughIsNoCover) {
         {"translucent colour", [](SceneObject&, Image& i) { i.color.a = 128; }},
         {"fading", [](SceneObject& o, Image&) { o.Animated().alpha = 0.5f; }},
         {"turned", [](SceneObject& o, Image&) { o.Animated().rotation = 2.0f; }},
-        {"shrunk", [](SceneObject& o, Image&) { o.Animated().scale = {0.9f, 0.9f}; }},
-        {"aspect kept", [](SceneObject& o, Image& i) {
+        {"shrunk",
+         [](SceneObject& o, Image&) {
+             o.Animated().scale = {0.9f, 0.9f};
+         }},
+        {"aspect kept",
+         [](SceneObject& o, Image& i) {
              i.preserveAspect = true;
              o.Layout() = RectTransform::Fill(-200.0f); // wider than the picture's shape
          }},
-        {"rounded fill", [](SceneObject&, Image& i) {
+        {"rounded fill",
+         [](SceneObject&, Image& i) {
              i.sprite.clear();
              i.cornerRadius = 24.0f;
          }},
-        {"translucent fill", [](SceneObject&, Image& i) {
+        {"translucent fill",
+         [](SceneObject&, Image& i) {
              i.sprite.clear();
              i.color = Color{0, 0, 0, 160};
          }},
