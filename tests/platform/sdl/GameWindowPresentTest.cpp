@@ -35,9 +35,12 @@ protected:
         const auto error = window->Open();
         ASSERT_FALSE(error.has_value()) << *error;
         ASSERT_TRUE(engine->StartWithScene(0));
-        // The first frames may carry the window manager's own events (shown, exposed); let them pass.
-        for (int i = 0; i < 5; ++i) {
+        // The window manager's own events (shown, exposed) can arrive late on a busy machine: run
+        // frames until ten in a row present nothing, so the counts below start from a settled screen.
+        for (int i = 0, quiet = 0; i < 600 && quiet < 10; ++i) {
+            const std::uint64_t before = window->FramesPresented();
             ASSERT_TRUE(window->RunFrame());
+            quiet = window->FramesPresented() == before ? quiet + 1 : 0;
         }
     }
     void TearDown() override {
