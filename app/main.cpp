@@ -28,6 +28,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <random>
@@ -64,7 +66,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string contentDir = options.contentDir.empty() ? FindContentDir(argv[0]) : options.contentDir;
-    ContentResult content = LoadContent(contentDir);
+    // Checking the content takes about as long as SDL takes to reach the display, so for the window
+    // both run at once; a fault still stops the launch before any window shows.
+    auto contentCheck = std::async(options.headless ? std::launch::deferred : std::launch::async, LoadContent,
+                                   std::cref(contentDir));
+    const sdl::EarlyDisplay display(!options.headless);
+    ContentResult content = contentCheck.get();
     if (!content.error.empty()) {
         std::fprintf(stderr, "%s\n", content.error.c_str());
         return 2;

@@ -300,7 +300,14 @@ std::optional<double> AnswerFrame(const std::string& text) {
     return std::strtod(text.c_str() + at + 8, nullptr);
 }
 
+// Launches back to back find the display still tearing the last client down, which slows whoever
+// comes next; a short rest before each launch keeps that out of both programs' figures.
+void Rest() {
+    usleep(300 * 1000);
+}
+
 void OursLaunch(const Config& c, bool headless, Figures& f) {
+    Rest();
     Script s;
     s.Add("frames 1");
     s.Add("quit");
@@ -390,6 +397,7 @@ std::map<std::string, std::string> ReferenceEnv(const Config& c, std::map<std::s
 }
 
 void ReferenceLaunch(const Config& c, bool headless, Figures& f) {
+    Rest();
     auto env = ReferenceEnv(c, {{"QUIT_FRAMES", "1"}, {"BENCH_VERBOSE", "1"}});
     if (!headless) {
         env["TARGET_FPS"] = "60";

@@ -4,9 +4,9 @@
 
 #include "engine/core/ServiceCalls.h"
 #include "engine/io/Log.h"
+#include "platform/curl/CurlLibrary.h"
 #include "platform/remote_config/RemoteDocument.h"
 
-#include <curl/curl.h>
 #include <optional>
 #include <utility>
 
@@ -16,20 +16,14 @@ namespace {
 
 constexpr const char* kService = "remote_config";
 
-CURLcode GlobalInit() {
-    // Once per process, never undone: other parts of the app may use libcurl too.
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    return result;
-}
-
 void Record(ServiceCallLog* calls, const char* call, nlohmann::json args = nlohmann::json::object()) {
     if (calls != nullptr) {
         calls->Record(kService, call, std::move(args));
     }
 }
 
-bool CurlSpeaks(const std::string& scheme) {
-    const curl_version_info_data* info = curl_version_info(CURLVERSION_NOW);
+bool CurlSpeaks(const CurlLibrary& curl, const std::string& scheme) {
+    const curl_version_info_data* info = curl.version_info(CURLVERSION_NOW);
     if (info == nullptr || info->protocols == nullptr) {
         return false;
     }
@@ -99,10 +93,7 @@ FetchOutcome Failed(std::string why) {
 CurlRemoteConfig::CurlRemoteConfig(CurlRemoteConfigOptions options)
     : m_Options(std::move(options)),
       m_Scheme(m_Options.source == "none" ? "none" : UrlScheme(m_Options.source)),
-      m_Pool(std::make_shared<WorkerPool>(m_Options.workerThreads)) {
-    // On the thread that builds the client, before any transfer starts.
-    GlobalInit();
-}
+      m_Pool(std::make_shared<WorkerPool>(m_Options.workerThreads)) {}
 
 CurlRemoteConfig::~CurlRemoteConfig() {
     m_Pool->Shutdown();
@@ -116,10 +107,13 @@ Task<DependencyStatus> CurlRemoteConfig::CheckAndFixDependenciesAsync() {
     Record(m_Options.calls, "CheckAndFixDependencies");
     auto task = Task<DependencyStatus>::Create(m_Pool);
     const bool posted = m_Pool->Post([this, task] {
-        if (GlobalInit() != CURLE_OK) {
-            task.Complete(DependencyStatus::UnavailableOther);
-        } else if (m_Scheme == "none") {
+        if (m_Scheme == "none") {
             task.Complete(DependencyStatus::Available);
+        } else if (std::string why; Curl(&why) == nullptr) {
+            if (m_Options.log != nullptr) {
+                m_Options.log->Warning("Remote parameters cannot be fetched: " + why);
+            }
+            task.Complete(DependencyStatus::UnavailableOther);
         } else if (m_Scheme != "http" && m_Scheme != "https" && m_Scheme != "file") {
             if (m_Options.log != nullptr) {
                 m_Options.log->Warning(
@@ -127,7 +121,7 @@ Task<DependencyStatus> CurlRemoteConfig::CheckAndFixDependenciesAsync() {
                     RedactedUrl(m_Options.source));
             }
             task.Complete(DependencyStatus::UnavailableInvalid);
-        } else if (!CurlSpeaks(m_Scheme)) {
+        } else if (!CurlSpeaks(*Curl(), m_Scheme)) {
             task.Complete(DependencyStatus::UnavailableMissing);
         } else {
             task.Complete(DependencyStatus::Available);
@@ -183,7 +177,12 @@ ConfigValue CurlRemoteConfig::GetValue(std::string_view key) const {
 }
 
 FetchOutcome CurlRemoteConfig::Transfer() const {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    std::string unavailable;
+    const CurlLibrary* api = Curl(&unavailable);
+    if (api == nullptr) {
+        return Failed(unavailable);
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api->easy_init(), api->easy_cleanup);
     if (!curl) {
         return Failed("libcurl could not start a transfer");
     }
@@ -193,33 +192,19 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
     char errorText[CURL_ERROR_SIZE] = {};
 
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, m_Options.source.c_str());
+    api->easy_setopt(handle, CURLOPT_URL, m_Options.source.c_str());
     // A plain http source may be sent on to https, never the other way round.
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, m_Scheme == "http" ? "http,https" : m_Scheme.c_str());
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, m_Scheme == "http" ? "http,https" : m_Scheme.c_str());
     if (m_Scheme != "file") {
-        curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-        curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, m_Scheme == "https" ? "https" : "http,https");
+        api->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
+        api->easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
+        api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, m_Scheme == "https" ? "https" : "http,https");
     }
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(m_Options.connectTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(m_Options.totalTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(m_Options.maxBodyBytes));
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "pellmoor");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReadHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    ApplyTransferSettings(*api, handle,
+                          {m_Options.connectTimeout, m_Options.totalTimeout, m_Options.maxBodyBytes,
+                           errorText, &WriteBody, &ReadHeader, &Progress, &transfer});
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = api->easy_perform(handle);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         FetchOutcome canceled;
         canceled.kind = FetchOutcome::Kind::Canceled;
@@ -230,11 +215,11 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
         return Failed("the document is larger than " + std::to_string(m_Options.maxBodyBytes) + " bytes");
     }
     if (code != CURLE_OK) {
-        return Failed(errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code)));
+        return Failed(errorText[0] != '\0' ? std::string(errorText) : std::string(api->easy_strerror(code)));
     }
     long status = 200; // a file read without error counts as a full answer
     if (m_Scheme != "file") {
-        curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+        api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     }
     if (status == 429 || status == 503) {
         if (transfer.retryAfter) {

@@ -25,6 +25,21 @@ namespace pellmoor::sdl {
 namespace {
 constexpr Uint32 kVideoSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
 
+// Video started by EarlyDisplay and not yet taken over by a window. Main thread only, like SDL video.
+bool g_EarlyVideo = false;
+
+// Read when video starts, so set before it, whoever starts it.
+void SetVideoHints() {
+#ifdef SDL_HINT_APP_NAME
+    SDL_SetHint(SDL_HINT_APP_NAME, GameWindow::kTitle);
+#endif
+    // The mobile back key reaches the game instead of closing the activity.
+    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
+#ifdef SDL_HINT_IME_SHOW_UI
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+#endif
+}
+
 // Whether the machine has a GPU device node at all. Without one GL can only be emulated on the CPU,
 // and even loading it to find that out costs tens of megabytes, so the window goes straight to the
 // software renderer.
@@ -140,21 +155,37 @@ GameWindow::~GameWindow() {
     }
 }
 
+EarlyDisplay::EarlyDisplay(bool wanted) {
+    if (!wanted || g_EarlyVideo) {
+        return;
+    }
+    SetVideoHints();
+    std::jthread fontconfigWarmUp([] { FcInit(); });
+    // A failure is left for Open() to meet again and report.
+    g_EarlyVideo = SDL_InitSubSystem(kVideoSubsystems) == 0;
+}
+
+EarlyDisplay::~EarlyDisplay() {
+    if (g_EarlyVideo) {
+        // No window took the display over (the launch stopped before one opened).
+        g_EarlyVideo = false;
+        SDL_QuitSubSystem(kVideoSubsystems);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();
+        }
+    }
+}
+
 std::optional<std::string> GameWindow::Open() {
     State& s = *m_State;
-#ifdef SDL_HINT_APP_NAME
-    SDL_SetHint(SDL_HINT_APP_NAME, kTitle);
-#endif
-    // The mobile back key reaches the game instead of closing the activity.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-#ifdef SDL_HINT_IME_SHOW_UI
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-#endif
+    SetVideoHints();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's
     // font lookup below finds fontconfig ready. Joined when it goes out of scope, on every return.
     std::jthread fontconfigWarmUp([] { FcInit(); });
-    if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
+    if (g_EarlyVideo) {
+        g_EarlyVideo = false; // this window's now, and it quits the subsystem when it closes
+    } else if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
         return std::string("cannot start SDL video: ") + SDL_GetError();
     }
     s.videoStarted = true;

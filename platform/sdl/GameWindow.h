@@ -34,6 +34,19 @@ struct WindowOptions {
     bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
 };
 
+// Starts SDL's video (the display connection and its input method, the slowest part of opening a
+// window) before the window is wanted, so the launch can check its content meanwhile on another
+// thread; the first GameWindow::Open() takes it over. Nothing shows until Open(). A failure here is
+// silent: Open() tries again and reports it. Gone with this object if no window took it over. Main
+// thread only.
+class EarlyDisplay {
+public:
+    explicit EarlyDisplay(bool wanted);
+    ~EarlyDisplay();
+    EarlyDisplay(const EarlyDisplay&) = delete;
+    EarlyDisplay& operator=(const EarlyDisplay&) = delete;
+};
+
 class GameWindow {
 public:
     static constexpr const char* kTitle = "Pellmoor";

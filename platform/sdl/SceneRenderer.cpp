@@ -170,10 +170,10 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     // Downloaded pictures are drawn by name like content images.
     m_Images.SetRuntimeSprites(engine.Service<RuntimeSprites>());
     SDL_GetRendererOutputSize(m_Renderer, &m_TargetW, &m_TargetH);
-    // Text textures for about three screens' area: what a screen and the next two need, rather than
+    // Text textures for about two screens' area: what a screen and the next one need, rather than
     // every question's text of a long session held until the process ends.
-    constexpr std::size_t kMinTextBytes = 4u << 20;
-    m_Text.SetMaxBytes(std::max(kMinTextBytes, 3 * static_cast<std::size_t>(std::max(m_TargetW, 0)) *
+    constexpr std::size_t kMinTextBytes = 2u << 20;
+    m_Text.SetMaxBytes(std::max(kMinTextBytes, 2 * static_cast<std::size_t>(std::max(m_TargetW, 0)) *
                                                    static_cast<std::size_t>(std::max(m_TargetH, 0)) * 4));
 
     // A software renderer pays for every layer of full-screen paint, and a screen's backdrop covers
@@ -182,10 +182,6 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     std::vector<UiVisit> visits;
     visits.reserve(256);
     engine.Ui().ForEachVisible([&](const UiVisit& visit) { visits.push_back(visit); });
-    // A new screen's pictures decode side by side, those under a cover too, for when it lifts.
-    for (const UiVisit& visit : visits) {
-        PrefetchSprite(mapping, visit);
-    }
     std::size_t first = 0;
     const RectF& c = frame.canvasPixels;
     const bool wholePixels =
@@ -197,6 +193,11 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
         }
     }
     m_LastCulled = first;
+    // What lies under the cover decodes on workers meanwhile, so lifting it (the launch overlay over
+    // the menu) costs no picture decode in that frame.
+    for (std::size_t i = 0; i < first; ++i) {
+        PrefetchSprite(mapping, visits[i]);
+    }
     SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
     if (first == 0 && (!m_Culling || !wholePixels || visits.empty() || !CoversCanvas(frame, visits[0]))) {
         SDL_RenderClear(m_Renderer);

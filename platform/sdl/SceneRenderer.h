@@ -54,7 +54,7 @@ public:
     void Draw(Engine& engine, const CanvasMapping& mapping);
     // Starts decoding the pictures of every visible object at the size each would be drawn at
     // (ImageCache::Prefetch), for a caller that knows a first draw is coming and has other work to
-    // do meanwhile. Draw does the same for what it is about to paint.
+    // do meanwhile. Draw does the same for what a cover hides.
     void Prefetch(Engine& engine, const CanvasMapping& mapping);
     // Every texture made so far; a steady screen adds none.
     std::size_t TexturesCreated() const {

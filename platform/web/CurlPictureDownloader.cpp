@@ -3,11 +3,11 @@
 
 #include "engine/core/ServiceCalls.h"
 #include "engine/io/Utf8.h"
+#include "platform/curl/CurlLibrary.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
-#include <curl/curl.h>
 #include <filesystem>
 #include <fstream>
 #include <system_error>
@@ -22,12 +22,6 @@ namespace {
 
 constexpr const char* kService = "web";
 
-void GlobalInit() {
-    // Once per process and never undone: the remote configuration uses libcurl too.
-    static const CURLcode result = curl_global_init(CURL_GLOBAL_DEFAULT);
-    (void)result;
-}
-
 // Enough of an address to recognise it in the log.
 std::string Shown(std::string_view url) {
     constexpr size_t kShown = 200;
@@ -41,29 +35,29 @@ std::string Lower(std::string text) {
     return text;
 }
 
-using UrlHandle = std::unique_ptr<CURLU, decltype(&curl_url_cleanup)>;
+using UrlHandle = std::unique_ptr<CURLU, void (*)(CURLU*)>;
 
-UrlHandle NewUrl() {
-    return UrlHandle(curl_url(), &curl_url_cleanup);
+UrlHandle NewUrl(const CurlLibrary& curl) {
+    return UrlHandle(curl.url(), curl.url_cleanup);
 }
 
-std::string Part(CURLU* url, CURLUPart part, unsigned int flags = 0) {
+std::string Part(const CurlLibrary& curl, CURLU* url, CURLUPart part, unsigned int flags = 0) {
     char* text = nullptr;
-    if (curl_url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) {
+    if (curl.url_get(url, part, &text, flags) != CURLUE_OK || text == nullptr) {
         return {};
     }
     std::string copy(text);
-    curl_free(text);
+    curl.free(text);
     return copy;
 }
 
 // The local path a file URL names, decoded; empty when it names another host or holds a NUL.
-std::string FilePath(CURLU* url) {
-    const std::string host = Lower(Part(url, CURLUPART_HOST));
+std::string FilePath(const CurlLibrary& curl, CURLU* url) {
+    const std::string host = Lower(Part(curl, url, CURLUPART_HOST));
     if (!host.empty() && host != "localhost") {
         return {};
     }
-    std::string path = Part(url, CURLUPART_PATH, CURLU_URLDECODE);
+    std::string path = Part(curl, url, CURLUPART_PATH, CURLU_URLDECODE);
     if (path.find('\0') != std::string::npos) {
         return {};
     }
@@ -192,7 +186,12 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 
 PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloaderOptions& options,
                       const std::atomic<bool>& stopping) {
-    std::unique_ptr<CURL, decltype(&curl_easy_cleanup)> curl(curl_easy_init(), &curl_easy_cleanup);
+    std::string why;
+    const CurlLibrary* api = Curl(&why);
+    if (api == nullptr) {
+        return Failure(WebRequestResult::ConnectionError, why);
+    }
+    std::unique_ptr<CURL, void (*)(CURL*)> curl(api->easy_init(), api->easy_cleanup);
     if (!curl) {
         return Failure(WebRequestResult::ConnectionError, "libcurl could not start a transfer");
     }
@@ -203,33 +202,19 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
     const bool https = address.url.starts_with("https:");
 
     CURL* handle = curl.get();
-    curl_easy_setopt(handle, CURLOPT_URL, address.url.c_str());
-    curl_easy_setopt(handle, CURLOPT_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
-    curl_easy_setopt(handle, CURLOPT_MAXREDIRS, options.maxRedirects);
+    api->easy_setopt(handle, CURLOPT_URL, address.url.c_str());
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, https ? "https" : "http,https");
+    api->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, options.maxRedirects > 0 ? 1L : 0L);
+    api->easy_setopt(handle, CURLOPT_MAXREDIRS, options.maxRedirects);
     // A plain http address may be sent on to https, never the other way round.
-    curl_easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
-    curl_easy_setopt(handle, CURLOPT_NOSIGNAL, 1L);
-    curl_easy_setopt(handle, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(options.connectTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_TIMEOUT_MS, static_cast<long>(options.totalTimeout.count()));
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
-    curl_easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
-    curl_easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl_easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(options.maxBytes));
-    curl_easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
-    curl_easy_setopt(handle, CURLOPT_USERAGENT, "pellmoor");
-    curl_easy_setopt(handle, CURLOPT_ERRORBUFFER, errorText);
-    curl_easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
-    curl_easy_setopt(handle, CURLOPT_WRITEDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_HEADERFUNCTION, &ReadHeader);
-    curl_easy_setopt(handle, CURLOPT_HEADERDATA, &transfer);
-    curl_easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);
-    curl_easy_setopt(handle, CURLOPT_XFERINFOFUNCTION, &Progress);
-    curl_easy_setopt(handle, CURLOPT_XFERINFODATA, &transfer);
+    api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
+    ApplyTransferSettings(*api, handle,
+                          {options.connectTimeout, options.totalTimeout, options.maxBytes, errorText,
+                           &WriteBody, &ReadHeader, &Progress, &transfer});
 
-    const CURLcode code = curl_easy_perform(handle);
+    const CURLcode code = api->easy_perform(handle);
     long status = 0;
-    curl_easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
+    api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         return Failure(WebRequestResult::ConnectionError, "The download was cut short: the game is closing");
     }
@@ -238,7 +223,7 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
     }
     if (code != CURLE_OK) {
         return Failure(WebRequestResult::ConnectionError,
-                       errorText[0] != '\0' ? std::string(errorText) : std::string(curl_easy_strerror(code)),
+                       errorText[0] != '\0' ? std::string(errorText) : std::string(api->easy_strerror(code)),
                        status);
     }
     if (status >= 400) {
@@ -283,29 +268,34 @@ PictureAddress ResolvePictureAddress(std::string_view url, std::string_view base
         address.error = "Refused the picture address " + shown + ": it holds spaces or control characters";
         return address;
     }
-    GlobalInit();
-    UrlHandle base = NewUrl();
-    UrlHandle target = NewUrl();
+    std::string why;
+    const CurlLibrary* curl = Curl(&why);
+    if (curl == nullptr) {
+        address.error = "Cannot read addresses: " + why;
+        return address;
+    }
+    UrlHandle base = NewUrl(*curl);
+    UrlHandle target = NewUrl(*curl);
     if (!base || !target) {
         address.error = "Cannot read addresses: out of memory";
         return address;
     }
-    const bool haveBase = !baseUrl.empty() && curl_url_set(base.get(), CURLUPART_URL,
-                                                           std::string(baseUrl).c_str(), 0) == CURLUE_OK;
+    const bool haveBase = !baseUrl.empty() && curl->url_set(base.get(), CURLUPART_URL,
+                                                            std::string(baseUrl).c_str(), 0) == CURLUE_OK;
     if (haveBase) {
-        curl_url_set(target.get(), CURLUPART_URL, std::string(baseUrl).c_str(), 0);
+        curl->url_set(target.get(), CURLUPART_URL, std::string(baseUrl).c_str(), 0);
     }
     // With a base in place, a relative reference resolves against it; an absolute one replaces it.
-    const CURLUcode set = curl_url_set(target.get(), CURLUPART_URL, std::string(url).c_str(), 0);
+    const CURLUcode set = curl->url_set(target.get(), CURLUPART_URL, std::string(url).c_str(), 0);
     if (set != CURLUE_OK) {
         address.error =
             "Refused the picture address " + shown + ": " +
             (set == CURLUE_UNSUPPORTED_SCHEME ? std::string("only http and https pictures are downloaded")
-                                              : std::string(curl_url_strerror(set)));
+                                              : std::string(curl->url_strerror(set)));
         return address;
     }
-    const std::string scheme = Lower(Part(target.get(), CURLUPART_SCHEME));
-    address.url = Part(target.get(), CURLUPART_URL);
+    const std::string scheme = Lower(Part(*curl, target.get(), CURLUPART_SCHEME));
+    address.url = Part(*curl, target.get(), CURLUPART_URL);
     if (scheme == "http" || scheme == "https") {
         return address;
     }
@@ -314,13 +304,13 @@ PictureAddress ResolvePictureAddress(std::string_view url, std::string_view base
             "Refused the picture address " + shown + ": only http and https pictures are downloaded";
         return address;
     }
-    if (!haveBase || Lower(Part(base.get(), CURLUPART_SCHEME)) != "file") {
+    if (!haveBase || Lower(Part(*curl, base.get(), CURLUPART_SCHEME)) != "file") {
         address.error = "Refused the picture address " + shown +
                         ": files are read only when the remote parameters came from a file";
         return address;
     }
-    const std::string basePath = FilePath(base.get());
-    const std::string path = FilePath(target.get());
+    const std::string basePath = FilePath(*curl, base.get());
+    const std::string path = FilePath(*curl, target.get());
     std::error_code ec;
     const std::filesystem::path folder =
         basePath.empty()
@@ -339,10 +329,7 @@ PictureAddress ResolvePictureAddress(std::string_view url, std::string_view base
 }
 
 CurlPictureDownloader::CurlPictureDownloader(CurlPictureDownloaderOptions options)
-    : m_Options(std::move(options)), m_Shared(std::make_shared<Shared>()) {
-    // On the thread that builds the downloader, before any transfer starts.
-    GlobalInit();
-}
+    : m_Options(std::move(options)), m_Shared(std::make_shared<Shared>()) {}
 
 CurlPictureDownloader::~CurlPictureDownloader() {
     m_Shared->stopping.store(true);

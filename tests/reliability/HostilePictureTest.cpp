@@ -10,12 +10,14 @@
 #include "support/TestEngine.h"
 
 #include <array>
+#include <chrono>
 #include <cstdint>
 #include <fstream>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pellmoor {
@@ -72,6 +74,13 @@ public:
 
     Json Ask(const std::string& command) { return m_Game->Ask(command).value_or(Json()); }
 
+    // A few frames, and a moment for the network and its workers: headless frames run far faster
+    // than any download, so waits for one are bounded in time too, not in frames alone.
+    void Moment() {
+        Ask("frames 5");
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+
     // Frames until the log holds `text` (kept across calls); false if it never came.
     bool FramesUntilLogged(const std::string& text) {
         for (int i = 0; i < 600; ++i) {
@@ -84,7 +93,7 @@ public:
                     return true;
                 }
             }
-            Ask("frames 5");
+            Moment();
         }
         return false;
     }
@@ -151,7 +160,7 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
         if (c.logged[0] == '\0') {
             bool opened = false;
             for (int i = 0; i < 600 && !opened; ++i) {
-                run.Ask("frames 5");
+                run.Moment();
                 opened = run.PictureOpened();
             }
             EXPECT_TRUE(opened);
@@ -180,7 +189,7 @@ TEST(HostilePictureTest, APictureThatTricklesInHoldsUpNeitherPlayNorTheExit) {
     PromotionRun run(server.Url("/slow.png"));
     ASSERT_TRUE(run.started);
     for (int i = 0; i < 1000 && server.Connections() == 0; ++i) {
-        run.Ask("frames 5");
+        run.Moment();
     }
     ASSERT_EQ(server.Connections(), 1);
     // A second of play while the picture crawls in: the gameplay scene runs and nothing opens.

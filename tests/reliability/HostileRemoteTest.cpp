@@ -9,10 +9,12 @@
 #include "reliability/support/GameProcess.h"
 #include "reliability/support/HostileServer.h"
 
+#include <chrono>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace pellmoor {
@@ -123,8 +125,10 @@ TEST(HostileRemoteTest, TheRealProgramPlaysOnAndQuitsWhileAServerTricklesForever
     test::GameProcess game(launch);
 
     // Frames go on while the transfer hangs: the fetch runs on threads of its own.
+    // Headless frames outrun any connection, so each try lets a little real time pass too.
     for (int i = 0; i < 1000 && server.Connections() == 0; ++i) {
         ASSERT_TRUE(game.Ask("frames 5").has_value());
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     ASSERT_EQ(server.Connections(), 1);
     const std::optional<nlohmann::json> ran = game.Ask("frames 120");
