@@ -40,6 +40,36 @@ float Coverage(int px, int py, float w, float h, float radius) {
     return static_cast<float>(inside) / (kSamples * kSamples);
 }
 
+// A translucent fill of one colour over XRGB pixels, with the software renderer's arithmetic: the
+// colour premultiplied by its alpha, plus each channel below scaled by the rest, both rounded down.
+// Red and blue travel in two 16-bit lanes of one word and green in another, so a pixel costs two
+// multiplies; x / 255 is (x + 1 + (x >> 8)) >> 8 for every product of two bytes.
+class BlendTable {
+public:
+    explicit BlendTable(Color color)
+        : m_Inverse(255u - color.a),
+          m_SourceRB((color.r * color.a / 255u) << 16 | (color.b * color.a / 255u)),
+          m_SourceG(color.g * color.a / 255u) {}
+    Uint32 operator()(Uint32 below) const {
+        const Uint32 rb = Divide255((below & 0x00FF00FFu) * m_Inverse) + m_SourceRB;
+        const Uint32 g = Divide255(((below >> 8) & 0xFFu) * m_Inverse) + m_SourceG;
+        return rb | g << 8;
+    }
+    void Row(Uint32* pixels, int count) const {
+        for (int i = 0; i < count; ++i) {
+            pixels[i] = (*this)(pixels[i]);
+        }
+    }
+
+private:
+    static Uint32 Divide255(Uint32 lanes) {
+        return ((lanes + 0x00010001u + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
+    }
+    Uint32 m_Inverse;
+    Uint32 m_SourceRB;
+    Uint32 m_SourceG;
+};
+
 } // namespace
 
 ShapePainter::ShapePainter(SDL_Renderer* renderer) : m_Renderer(renderer) {
@@ -72,6 +102,89 @@ void ShapePainter::FillOpaque(const SDL_FRect* rects, int count) {
             if (part.w > 0.0f && part.h > 0.0f) {
                 SDL_RenderFillRectF(m_Renderer, &part);
             }
+        }
+    }
+}
+
+SDL_Surface* ShapePainter::WindowPixels() const {
+    if (!m_Software || !m_DirectBlending || SDL_GetRenderTarget(m_Renderer) != nullptr) {
+        return nullptr;
+    }
+    SDL_Window* window = SDL_RenderGetWindow(m_Renderer);
+    SDL_Surface* surface = window != nullptr ? SDL_GetWindowSurface(window) : nullptr;
+    int w = 0;
+    int h = 0;
+    if (surface == nullptr || surface->format->format != SDL_PIXELFORMAT_RGB888 || SDL_MUSTLOCK(surface) ||
+        SDL_GetRendererOutputSize(m_Renderer, &w, &h) != 0 || w != surface->w || h != surface->h) {
+        return nullptr;
+    }
+    return surface;
+}
+
+bool ShapePainter::BlendsLikeSdl(Color color) {
+    const std::uint32_t key = static_cast<std::uint32_t>(color.r) << 24 |
+                              static_cast<std::uint32_t>(color.g) << 16 |
+                              static_cast<std::uint32_t>(color.b) << 8 | color.a;
+    if (auto it = m_BlendChecked.find(key); it != m_BlendChecked.end()) {
+        return it->second;
+    }
+    // Every value of every channel below, blended by SDL's own software fill and by the table.
+    bool same = false;
+    if (SDL_Surface* probe = SDL_CreateRGBSurfaceWithFormat(0, 256, 1, 32, SDL_PIXELFORMAT_RGB888)) {
+        auto* pixels = static_cast<Uint32*>(probe->pixels);
+        for (Uint32 v = 0; v < 256; ++v) {
+            pixels[v] = v << 16 | (255 - v) << 8 | ((v * 77) & 0xFF);
+        }
+        std::vector<Uint32> expected(pixels, pixels + 256);
+        const BlendTable table(color);
+        table.Row(expected.data(), 256);
+        if (SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(probe)) {
+            SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
+            SDL_SetRenderDrawColor(sdl, color.r, color.g, color.b, color.a);
+            SDL_RenderFillRect(sdl, nullptr);
+            SDL_RenderFlush(sdl);
+            same = std::equal(expected.begin(), expected.end(), pixels,
+                              [](Uint32 a, Uint32 b) { return (a & 0xFFFFFF) == (b & 0xFFFFFF); });
+            SDL_DestroyRenderer(sdl);
+        }
+        SDL_FreeSurface(probe);
+    }
+    m_BlendChecked[key] = same;
+    return same;
+}
+
+void ShapePainter::FillBlended(const SDL_FRect* rects, int count, Color color) {
+    // Translucent shades and dims cover large areas; the software renderer blends them several
+    // times slower than the table does. The window's pixels are blended here directly, in draw
+    // order, only where that gives exactly the pixels SDL would have.
+    SDL_Surface* surface = WindowPixels();
+    if (surface == nullptr || !BlendsLikeSdl(color)) {
+        SDL_RenderFillRectsF(m_Renderer, rects, count);
+        return;
+    }
+    SDL_RenderFlush(m_Renderer); // what was drawn before lands first
+    ++m_DirectBlends;
+    SDL_Rect bounds{0, 0, surface->w, surface->h};
+    if (SDL_RenderIsClipEnabled(m_Renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(m_Renderer, &clip);
+        if (!SDL_IntersectRect(&bounds, &clip, &bounds)) {
+            return;
+        }
+    }
+    const BlendTable table(color);
+    for (int i = 0; i < count; ++i) {
+        // Whole pixels, cut the way the software renderer cuts a float rect.
+        const SDL_Rect wanted{static_cast<int>(rects[i].x), static_cast<int>(rects[i].y),
+                              std::max(static_cast<int>(rects[i].w), 1),
+                              std::max(static_cast<int>(rects[i].h), 1)};
+        SDL_Rect area{};
+        if (!SDL_IntersectRect(&wanted, &bounds, &area)) {
+            continue;
+        }
+        for (int y = area.y; y < area.y + area.h; ++y) {
+            auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+            table.Row(row + area.x, area.w);
         }
     }
 }
@@ -186,7 +299,7 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
         if (color.a == 255) {
             FillOpaque(rects, count);
         } else {
-            SDL_RenderFillRectsF(m_Renderer, rects, count);
+            FillBlended(rects, count, color);
         }
     };
     if (corners[0] == nullptr || corners[1] == nullptr || corners[2] == nullptr || corners[3] == nullptr) {

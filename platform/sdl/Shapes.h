@@ -17,6 +17,7 @@
 
 struct SDL_FRect;
 struct SDL_Renderer;
+struct SDL_Surface;
 struct SDL_Texture;
 
 namespace pellmoor::sdl {
@@ -37,6 +38,10 @@ public:
               float animScale = 1.0f);
     void Clear();
     std::size_t Created() const { return m_Created; }
+    // Whether translucent fills may blend the window's pixels directly (on by default); off, SDL
+    // blends them. Tests compare the two.
+    void SetDirectBlending(bool on) { m_DirectBlending = on; }
+    std::size_t DirectBlends() const { return m_DirectBlends; }
 
 private:
     // Width, height, radius and colour; width 0 and a corner index for the corners, which come
@@ -44,9 +49,14 @@ private:
     using Key = std::tuple<int, int, int, std::uint32_t>;
     SDL_Texture* Mask(int width, int height, int radius, Color tint);
     void FillOpaque(const SDL_FRect* rects, int count);
+    void FillBlended(const SDL_FRect* rects, int count, Color color);
+    SDL_Surface* WindowPixels() const;
+    bool BlendsLikeSdl(Color color);
 
     SDL_Renderer* m_Renderer;
     bool m_Software = false;
+    bool m_DirectBlending = true;
+    std::size_t m_DirectBlends = 0;
     struct Entry {
         SDL_Texture* texture;
         std::size_t bytes;
@@ -56,6 +66,7 @@ private:
     std::size_t m_Bytes = 0;
     std::list<Key> m_Order; // most recent first
     std::size_t m_Created = 0;
+    std::map<std::uint32_t, bool> m_BlendChecked; // RGBA -> whether our blend gives SDL's pixels
 };
 
 } // namespace pellmoor::sdl
