@@ -146,8 +146,10 @@ int main(int argc, char** argv) {
     if (!options.headless) {
         sdl::WindowOptions windowOptions;
         windowOptions.contentDir = contentDir;
-        windowOptions.screenshotDir =
-            std::filesystem::path(engine.GetSettings().FilePath()).parent_path().string();
+        const std::filesystem::path dataDir =
+            std::filesystem::path(engine.GetSettings().FilePath()).parent_path();
+        windowOptions.screenshotDir = dataDir.string();
+        windowOptions.pictureDir = (dataDir / "pictures").string();
         windowOptions.frames = options.frames;
         window = std::make_unique<sdl::GameWindow>(engine, windowOptions);
         if (auto error = window->Open()) {

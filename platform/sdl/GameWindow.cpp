@@ -237,6 +237,7 @@ std::optional<std::string> GameWindow::Open() {
     s.pacer = std::make_unique<FramePacer>(s.vsync);
     fontconfigWarmUp.join();
     s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
+    s.scene->KeepLargePicturesIn(m_Options.pictureDir);
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
     // SDL starts with text input on; the keyboard only types while a field is focused.
     SDL_StopTextInput();

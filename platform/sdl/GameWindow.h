@@ -28,6 +28,7 @@ namespace pellmoor::sdl {
 struct WindowOptions {
     std::string contentDir;    // images, audio
     std::string screenshotDir; // where F12 writes; empty: the current folder
+    std::string pictureDir;    // large rasterised pictures kept between launches; empty: none
     int width = 450;           // window points
     int height = 800;
     std::optional<std::uint64_t> frames; // quit through the app-quit path after this many frames

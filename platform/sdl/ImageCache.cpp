@@ -1,7 +1,9 @@
 // Sprite loading and caching for ImageCache.h. Dependencies: SDL2, SDL2_image.
 #include "platform/sdl/ImageCache.h"
 
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
+#include "platform/sdl/PictureDiskCache.h"
 #include "platform/web/RuntimeSprites.h"
 
 #include <SDL.h>
@@ -50,6 +52,10 @@ ImageCache::ImageCache(SDL_Renderer* renderer, std::string imagesDir)
 
 ImageCache::~ImageCache() {
     Clear();
+}
+
+void ImageCache::KeepLargePicturesIn(const std::string& folder) {
+    m_Disk = folder.empty() ? nullptr : std::make_shared<const PictureDiskCache>(folder);
 }
 
 void ImageCache::Clear() {
@@ -117,10 +123,28 @@ Sprite ImageCache::GetRuntime(const std::string& name, Log& log) {
 
 // Runs on the caller's thread or a prefetch worker: nothing here touches the renderer or the
 // cache, and SDL keeps its error text per thread, so the text travels with the result.
-ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int width, int height) {
+ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int width, int height,
+                                       const std::shared_ptr<const PictureDiskCache>& disk) {
     Decoded decoded;
     SDL_Surface* surface = nullptr;
-    if (vector) {
+    std::string svg;
+    const bool keep = vector && disk != nullptr && PictureDiskCache::Worth(width, height);
+    if (keep) {
+        ReadResult read = ReadWholeFile(path);
+        if (read.status == ReadStatus::Ok) {
+            svg = std::move(read.bytes);
+            if (SDL_Surface* kept = disk->Load(svg, width, height, decoded.opaque)) {
+                decoded.surface = kept;
+                return decoded;
+            }
+        }
+    }
+    if (!svg.empty()) {
+        if (SDL_RWops* bytes = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
+            surface = IMG_LoadSizedSVG_RW(bytes, width, height);
+            SDL_RWclose(bytes);
+        }
+    } else if (vector) {
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
             surface = IMG_LoadSizedSVG_RW(file, width, height);
             SDL_RWclose(file);
@@ -142,6 +166,9 @@ ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int
     }
     decoded.surface = surface;
     decoded.opaque = IsOpaque(surface);
+    if (!svg.empty() && surface->w == width && surface->h == height) {
+        disk->Store(svg, surface, decoded.opaque);
+    }
     return decoded;
 }
 
@@ -171,8 +198,9 @@ void ImageCache::Prefetch(const std::string& name, int width, int height) {
         return;
     }
     // Deferred as well: where no thread can be had, Get() decodes it when it is asked for.
-    m_Decoding.emplace(std::move(key), std::async(std::launch::async | std::launch::deferred, Decode,
-                                                  m_ImagesDir + "/" + name + ".svg", true, width, height));
+    m_Decoding.emplace(std::move(key),
+                       std::async(std::launch::async | std::launch::deferred, Decode,
+                                  m_ImagesDir + "/" + name + ".svg", true, width, height, m_Disk));
 }
 
 Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log) {
@@ -210,7 +238,7 @@ Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log)
         decoded = pending->second.get();
         m_Decoding.erase(pending);
     } else {
-        decoded = Decode(path, vector, width, height);
+        decoded = Decode(path, vector, width, height, m_Disk);
     }
     SDL_Surface* surface = decoded.surface;
     SDL_Texture* texture = surface != nullptr ? SDL_CreateTextureFromSurface(m_Renderer, surface) : nullptr;

@@ -29,6 +29,8 @@ struct RuntimeSprite;
 
 namespace pellmoor::sdl {
 
+class PictureDiskCache;
+
 struct Sprite {
     SDL_Texture* texture = nullptr;
     int width = 0; // the texture's own pixels, for aspect-preserving fits
@@ -59,6 +61,9 @@ public:
     std::size_t Created() const { return m_Created; }
     // Where "runtime:" names are looked up; null draws them as plain rects. Not owned.
     void SetRuntimeSprites(const RuntimeSprites* sprites) { m_Runtime = sprites; }
+    // Large rasterised pictures are kept in `folder` for the next launch (PictureDiskCache.h);
+    // empty keeps nothing. Set before the first picture is asked for.
+    void KeepLargePicturesIn(const std::string& folder);
 
 private:
     using Key = std::tuple<std::string, int, int>; // name and size; 0 x 0 for raster files
@@ -77,11 +82,13 @@ private:
         bool opaque = false;
         std::string error;
     };
-    static Decoded Decode(const std::string& path, bool vector, int width, int height);
+    static Decoded Decode(const std::string& path, bool vector, int width, int height,
+                          const std::shared_ptr<const PictureDiskCache>& disk);
 
     SDL_Renderer* m_Renderer;
     std::string m_ImagesDir;
     const RuntimeSprites* m_Runtime = nullptr;
+    std::shared_ptr<const PictureDiskCache> m_Disk;
     std::map<std::string, RuntimeEntry> m_RuntimeEntries;
     std::set<std::string> m_RuntimeFailed;
     std::map<Key, Entry> m_Entries;

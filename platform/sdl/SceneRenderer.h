@@ -56,6 +56,8 @@ public:
     // (ImageCache::Prefetch), for a caller that knows a first draw is coming and has other work to
     // do meanwhile. Draw does the same for what a cover hides.
     void Prefetch(Engine& engine, const CanvasMapping& mapping);
+    // Large rasterised pictures kept for the next launch in `folder` (ImageCache::KeepLargePicturesIn).
+    void KeepLargePicturesIn(const std::string& folder) { m_Images.KeepLargePicturesIn(folder); }
     // Every texture made so far; a steady screen adds none.
     std::size_t TexturesCreated() const {
         return m_Text.Stats().created + m_Images.Created() + m_Shapes.Created() + m_LayersCreated;
