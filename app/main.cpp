@@ -66,6 +66,12 @@ int main(int argc, char** argv) {
     }
 
     const std::string contentDir = options.contentDir.empty() ? FindContentDir(argv[0]) : options.contentDir;
+    if (!options.headless) {
+        sdl::KeepComposeTableIn(
+            (std::filesystem::path(options.dataDir.empty() ? DefaultDataDir() : options.dataDir) /
+             "compose-cache")
+                .string());
+    }
     // Checking the content takes about as long as SDL takes to reach the display, so for the window
     // both run at once; a fault still stops the launch before any window shows.
     auto contentCheck = std::async(options.headless ? std::launch::deferred : std::launch::async, LoadContent,

@@ -9,6 +9,7 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
 #include "platform/sdl/SoftwareCanvas.h"
@@ -18,6 +19,7 @@
 #include <filesystem>
 #include <fontconfig/fontconfig.h>
 #include <thread>
+#include <unistd.h>
 #include <utility>
 
 namespace pellmoor::sdl {
@@ -155,11 +157,26 @@ GameWindow::~GameWindow() {
     }
 }
 
+void KeepComposeTableIn(const std::string& folder) {
+    if (folder.empty() || SDL_getenv("XCOMPOSECACHE") != nullptr || geteuid() == 0) {
+        return;
+    }
+    // The X library only uses a folder of the player's own that nobody else may write to.
+    std::error_code ec;
+    std::filesystem::create_directories(folder, ec);
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::replace, ec);
+    if (!ec) {
+        setenv("XCOMPOSECACHE", folder.c_str(), 0);
+    }
+}
+
 EarlyDisplay::EarlyDisplay(bool wanted) {
     if (!wanted || g_EarlyVideo) {
         return;
     }
     SetVideoHints();
+    LoadMixerAhead();
     std::jthread fontconfigWarmUp([] { FcInit(); });
     // A failure is left for Open() to meet again and report.
     g_EarlyVideo = SDL_InitSubSystem(kVideoSubsystems) == 0;
@@ -179,6 +196,7 @@ EarlyDisplay::~EarlyDisplay() {
 std::optional<std::string> GameWindow::Open() {
     State& s = *m_State;
     SetVideoHints();
+    LoadMixerAhead();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's
     // font lookup below finds fontconfig ready. Joined when it goes out of scope, on every return.

@@ -35,6 +35,13 @@ struct WindowOptions {
     bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
 };
 
+// Lets the X input method keep its parsed compose table (the locale's dead keys and composed
+// characters, about half a megabyte of text read on every start) in `folder` between launches,
+// unless the player's environment already names a place. The X library keeps none for the
+// superuser, so nothing is set up then. Call before any other thread starts: it sets an
+// environment variable.
+void KeepComposeTableIn(const std::string& folder);
+
 // Starts SDL's video (the display connection and its input method, the slowest part of opening a
 // window) before the window is wanted, so the launch can check its content meanwhile on another
 // thread; the first GameWindow::Open() takes it over. Nothing shows until Open(). A failure here is

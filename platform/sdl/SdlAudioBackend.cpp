@@ -3,9 +3,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/io/Log.h"
+#include "platform/sdl/MixerLibrary.h"
 
 #include <SDL.h>
-#include <SDL_mixer.h>
 #include <algorithm>
 #include <filesystem>
 
@@ -20,12 +20,12 @@ Mix_Chunk* ChunkOf(const AudioClip& clip) {
 }
 
 // The file is closed here rather than by the mixer, which loses it when it cannot tell the format.
-Mix_Chunk* LoadChunk(const std::string& path) {
+Mix_Chunk* LoadChunk(const MixerLibrary& mix, const std::string& path) {
     SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb");
     if (file == nullptr) {
         return nullptr;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV_RW(file, 0);
+    Mix_Chunk* chunk = mix.LoadWAV_RW(file, 0);
     SDL_RWclose(file);
     return chunk;
 }
@@ -46,20 +46,26 @@ SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDumm
         m_Log.Warning("No audio device (audio driver \"" + driverName + "\"); the game runs silent");
         return;
     }
-    Mix_Init(MIX_INIT_OGG);
-    if (Mix_OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    std::string unavailable;
+    m_Mix = Mixer(&unavailable);
+    if (m_Mix == nullptr) {
+        m_Log.Warning("No audio mixer (" + unavailable + "); the game runs silent");
+        return;
+    }
+    m_Mix->Init(MIX_INIT_OGG);
+    if (m_Mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         m_Log.Warning(std::string("No audio device (") + Mix_GetError() + "); the game runs silent");
-        Mix_Quit();
+        m_Mix->Quit();
         return;
     }
     int frequency = 0;
     Uint16 format = 0;
     int channels = 0;
-    Mix_QuerySpec(&frequency, &format, &channels);
+    m_Mix->QuerySpec(&frequency, &format, &channels);
     m_BytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
-    Mix_AllocateChannels(kTotalChannels);
-    // Mix_PlayChannel(-1) never picks a reserved channel, which is what keeps one-shots off the loops.
-    Mix_ReserveChannels(kSourceChannels);
+    m_Mix->AllocateChannels(kTotalChannels);
+    // m_Mix->PlayChannel(-1) never picks a reserved channel, which is what keeps one-shots off the loops.
+    m_Mix->ReserveChannels(kSourceChannels);
     m_Open = true;
     m_Log.Info("Audio: " + driverName + " at " + std::to_string(frequency) + " Hz, " +
                std::to_string(channels) + " channels");
@@ -67,9 +73,9 @@ SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDumm
 
 SdlAudioBackend::~SdlAudioBackend() {
     if (m_Open) {
-        Mix_HaltChannel(-1);
-        Mix_CloseAudio();
-        Mix_Quit();
+        m_Mix->HaltChannel(-1);
+        m_Mix->CloseAudio();
+        m_Mix->Quit();
     }
     if (m_SubsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -100,9 +106,9 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::LoadClip(const std::string& na
     if (path.empty()) {
         m_Log.Warning("Sound \"" + name + "\" not found in " + m_AudioDir +
                       " (.wav or .ogg); it stays silent");
-    } else if (Mix_Chunk* chunk = LoadChunk(path)) {
-        clip->data =
-            std::shared_ptr<void>(chunk, [](void* data) { Mix_FreeChunk(static_cast<Mix_Chunk*>(data)); });
+    } else if (Mix_Chunk* chunk = LoadChunk(*m_Mix, path)) {
+        clip->data = std::shared_ptr<void>(
+            chunk, [free = m_Mix->FreeChunk](void* data) { free(static_cast<Mix_Chunk*>(data)); });
         if (m_BytesPerSecond > 0) {
             clip->lengthSeconds = static_cast<double>(chunk->alen) / m_BytesPerSecond;
         }
@@ -134,7 +140,7 @@ int SdlAudioBackend::ClaimSourceChannel(const AudioSource& source) {
         return own;
     }
     for (int channel = 0; channel < kSourceChannels; ++channel) {
-        if (m_ChannelOwner[channel] == nullptr || Mix_Playing(channel) == 0) {
+        if (m_ChannelOwner[channel] == nullptr || m_Mix->Playing(channel) == 0) {
             m_ChannelOwner[channel] = &source;
             return channel;
         }
@@ -151,9 +157,9 @@ void SdlAudioBackend::Play(AudioSource& source) {
         m_Log.Warning("Sound \"" + source.clip->name + "\" not played: every source channel is busy");
         return;
     }
-    Mix_HaltChannel(channel);
-    Mix_Volume(channel, Volume(source));
-    Mix_PlayChannel(channel, ChunkOf(*source.clip), source.loop ? -1 : 0);
+    m_Mix->HaltChannel(channel);
+    m_Mix->Volume(channel, Volume(source));
+    m_Mix->PlayChannel(channel, ChunkOf(*source.clip), source.loop ? -1 : 0);
 }
 
 void SdlAudioBackend::Stop(AudioSource& source) {
@@ -161,7 +167,7 @@ void SdlAudioBackend::Stop(AudioSource& source) {
         return;
     }
     if (const int channel = SourceChannel(source); channel >= 0) {
-        Mix_HaltChannel(channel);
+        m_Mix->HaltChannel(channel);
         m_ChannelOwner[channel] = nullptr;
     }
 }
@@ -175,12 +181,12 @@ void SdlAudioBackend::PlayOneShot(AudioSource& source, const AudioClip& clip) {
     if (chunk == nullptr) {
         return;
     }
-    const int channel = Mix_PlayChannel(-1, chunk, 0);
+    const int channel = m_Mix->PlayChannel(-1, chunk, 0);
     if (channel < 0) {
         return;
     }
     // Muted sources still play, silently, so unmuting mid-sound behaves like a volume change.
-    Mix_Volume(channel, Volume(source));
+    m_Mix->Volume(channel, Volume(source));
     m_ChannelOwner[static_cast<size_t>(channel)] = &source;
 }
 
@@ -190,7 +196,7 @@ std::vector<int> SdlAudioBackend::OneShotChannels(const AudioSource& source) con
         return channels;
     }
     for (int channel = kSourceChannels; channel < kTotalChannels; ++channel) {
-        if (m_ChannelOwner[static_cast<size_t>(channel)] == &source && Mix_Playing(channel) != 0) {
+        if (m_ChannelOwner[static_cast<size_t>(channel)] == &source && m_Mix->Playing(channel) != 0) {
             channels.push_back(channel);
         }
     }
@@ -204,7 +210,7 @@ void SdlAudioBackend::SetMute(AudioSource& source, bool /*mute*/) {
     // The source already holds the new state; every channel it owns follows it.
     for (int channel = 0; channel < kTotalChannels; ++channel) {
         if (m_ChannelOwner[static_cast<size_t>(channel)] == &source) {
-            Mix_Volume(channel, Volume(source));
+            m_Mix->Volume(channel, Volume(source));
         }
     }
 }
@@ -213,7 +219,7 @@ void SdlAudioBackend::Forget(AudioSource& source) {
     for (int channel = 0; channel < kTotalChannels; ++channel) {
         if (m_ChannelOwner[static_cast<size_t>(channel)] == &source) {
             if (m_Open) {
-                Mix_HaltChannel(channel);
+                m_Mix->HaltChannel(channel);
             }
             m_ChannelOwner[static_cast<size_t>(channel)] = nullptr;
         }
@@ -225,9 +231,9 @@ void SdlAudioBackend::SetPaused(bool paused) {
         return;
     }
     if (paused) {
-        Mix_Pause(-1);
+        m_Mix->Pause(-1);
     } else {
-        Mix_Resume(-1);
+        m_Mix->Resume(-1);
     }
 }
 

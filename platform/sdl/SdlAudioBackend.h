@@ -20,6 +20,8 @@ class Log;
 
 namespace pellmoor::sdl {
 
+struct MixerLibrary;
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     static constexpr int kSourceChannels = 8;
@@ -56,6 +58,7 @@ private:
     Log& m_Log;
     bool m_SubsystemStarted = false;
     bool m_Open = false;
+    const MixerLibrary* m_Mix = nullptr; // set while open
     int m_BytesPerSecond = 0;
     NullAudioBackend m_Silent;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;

@@ -1,0 +1,47 @@
+// A shared library opened while the program runs rather than when it starts, for the big ones only
+// some runs need: each linked library costs every launch its loading and relocation before main().
+// Never closed: what it hands out stays valid until the process ends.
+#pragma once
+
+#include <string>
+
+namespace pellmoor {
+
+class DynamicLibrary {
+public:
+    // Opens `soname` (resolving every symbol now, so a missing one fails here, not mid-game).
+    explicit DynamicLibrary(const char* soname);
+    bool Ok() const { return m_Handle != nullptr && m_Error.empty(); }
+    // Why the library, or the last symbol asked for, could not be had.
+    const std::string& Error() const { return m_Error; }
+    // Points `into` at the function `name`; false (and Error()) when the library lacks it.
+    template <typename Function>
+    bool Get(const char* name, Function& into) {
+        void* symbol = Find(name);
+        into = reinterpret_cast<Function>(symbol);
+        return symbol != nullptr;
+    }
+
+private:
+    void* Find(const char* name);
+    void* m_Handle = nullptr;
+    std::string m_Name;
+    std::string m_Error;
+};
+
+// The functions a caller took from a library, or why it could not have them all; made once (a
+// function-local static) and read from any thread after.
+template <typename Table>
+struct FunctionTable {
+    Table functions{};
+    std::string error; // empty when every function was found and set up
+
+    const Table* Get(std::string* why) const {
+        if (!error.empty() && why != nullptr) {
+            *why = error;
+        }
+        return error.empty() ? &functions : nullptr;
+    }
+};
+
+} // namespace pellmoor
