@@ -64,7 +64,7 @@ SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDumm
     m_Mix->QuerySpec(&frequency, &format, &channels);
     m_BytesPerSecond = frequency * channels * static_cast<int>(SDL_AUDIO_BITSIZE(format) / 8);
     m_Mix->AllocateChannels(kTotalChannels);
-    // m_Mix->PlayChannel(-1) never picks a reserved channel, which is what keeps one-shots off the loops.
+    // Playing on channel -1 never picks a reserved channel, which is what keeps one-shots off the loops.
     m_Mix->ReserveChannels(kSourceChannels);
     m_Open = true;
     m_Log.Info("Audio: " + driverName + " at " + std::to_string(frequency) + " Hz, " +

@@ -58,7 +58,7 @@ private:
     Log& m_Log;
     bool m_SubsystemStarted = false;
     bool m_Open = false;
-    const MixerLibrary* m_Mix = nullptr; // set while open
+    const MixerLibrary* m_Mix = nullptr; // once a device was found
     int m_BytesPerSecond = 0;
     NullAudioBackend m_Silent;
     std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
