@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/Widgets.h"
 
 #include <cmath>
@@ -15,30 +16,8 @@ constexpr Color kAdPanel = Color::Hex(0xF4F5FA);
 constexpr Color kAdInk = Color::Hex(0x1B1F33);
 constexpr Color kTestMark = Color::Hex(0xF5B700);
 constexpr Color kCloseDisc = Color{0, 0, 0, 150};
-
-SceneObject* Child(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect) {
-    SceneObject* object = engine.CreateObject(std::move(name), parent);
-    object->Layout() = rect;
-    return object;
-}
-
-Image* AddImage(SceneObject* object, Color color, float corner = 0.0f, bool raycast = false) {
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = corner;
-    image->raycastTarget = raycast;
-    return image;
-}
-
-Label* AddLabel(SceneObject* object, std::string text, float size, bool bold, Color color = Color{}) {
-    auto* label = object->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->bold = bold;
-    label->color = color;
-    label->minFontSize = size * 0.5f;
-    return label;
-}
+// Ad texts may shrink further than the dialogs' before they would overflow.
+constexpr float kSmallestText = 0.5f;
 
 // Counts the full-screen ad down on game time and owns its closing, so a close can only happen once
 // and always reports whether the ad ran to the end.
@@ -100,10 +79,10 @@ private:
 };
 
 SceneObject* TestMark(Engine& engine, SceneObject* parent, const RectTransform& rect, float fontSize) {
-    SceneObject* mark = Child(engine, parent, "TestAdMark", rect);
+    SceneObject* mark = MakeChild(engine, parent, "TestAdMark", rect);
     AddImage(mark, kTestMark, rect.offsetMax.y - rect.offsetMin.y > 40 ? 12.0f : 4.0f);
-    SceneObject* text = Child(engine, mark, "Text", RectTransform::Fill(2));
-    AddLabel(text, "Test Ad", fontSize, true, kAdInk)->wrap = false;
+    SceneObject* text = MakeChild(engine, mark, "Text", RectTransform::Fill(2));
+    AddLabel(text, "Test Ad", fontSize, true, kAdInk, kSmallestText)->wrap = false;
     return mark;
 }
 
@@ -120,27 +99,29 @@ SceneObject* ShowFullScreenAd(Engine& engine, const FullScreenAdLook& look, Full
     // The backdrop takes every press: nothing of the game beneath can be reached while it shows.
     AddImage(root, kAdBackdrop, 0.0f, true);
 
-    SceneObject* card = Child(engine, root, "Card", RectTransform::Box({0.5f, 0.5f}, {600, 900}, {0, 30}));
+    SceneObject* card =
+        MakeChild(engine, root, "Card", RectTransform::Box({0.5f, 0.5f}, {600, 900}, {0, 30}));
     AddImage(card, kAdPanel, 24.0f);
-    SceneObject* creative = Child(engine, card, "Creative", {{0, 0}, {1, 0}, {30, 30}, {-30, 690}});
+    SceneObject* creative = MakeChild(engine, card, "Creative", {{0, 0}, {1, 0}, {30, 30}, {-30, 690}});
     auto* picture = AddImage(creative, Color{}, 16.0f, true);
     picture->sprite = look.creative;
     picture->preserveAspect = true;
-    SceneObject* headline = Child(engine, card, "Headline", {{0, 1}, {1, 1}, {30, -190}, {-30, -30}});
-    AddLabel(headline, look.headline, 40.0f, true, kAdInk);
+    SceneObject* headline = MakeChild(engine, card, "Headline", {{0, 1}, {1, 1}, {30, -190}, {-30, -30}});
+    AddLabel(headline, look.headline, 40.0f, true, kAdInk, kSmallestText);
     if (look.testAd) {
         TestMark(engine, root, RectTransform::Box({0.5f, 0.0f}, {200, 56}, {0, 60}), 30.0f);
     }
 
     SceneObject* countdown =
-        Child(engine, root, "Countdown", RectTransform::Box({0.0f, 0.0f}, {300, 60}, {190, 60}));
-    Label* countdownLabel = AddLabel(countdown, "", 30.0f, true);
+        MakeChild(engine, root, "Countdown", RectTransform::Box({0.0f, 0.0f}, {300, 60}, {190, 60}));
+    Label* countdownLabel = AddLabel(countdown, "", 30.0f, true, Color{}, kSmallestText);
     countdownLabel->align = TextAlign::Left;
 
-    SceneObject* close = Child(engine, root, "Close", RectTransform::Box({1.0f, 0.0f}, {88, 88}, {-64, 60}));
+    SceneObject* close =
+        MakeChild(engine, root, "Close", RectTransform::Box({1.0f, 0.0f}, {88, 88}, {-64, 60}));
     AddImage(close, kCloseDisc, 44.0f, true);
     close->AddComponent<Button>();
-    SceneObject* cross = Child(engine, close, "Icon", RectTransform::Fill(20));
+    SceneObject* cross = MakeChild(engine, close, "Icon", RectTransform::Fill(20));
     AddImage(cross, Color{})->sprite = "close";
     close->SetActive(look.closableEarly);
 
@@ -182,15 +163,15 @@ SceneObject* MakeBannerAd(Engine& engine, const BannerLook& look, BannerHooks ho
         }
     });
 
-    SceneObject* creative = Child(engine, root, "Creative", RectTransform::Fill(2));
+    SceneObject* creative = MakeChild(engine, root, "Creative", RectTransform::Fill(2));
     auto* picture = AddImage(creative, Color{});
     picture->sprite = look.creative;
     if (look.testAd) {
         TestMark(engine, root, {{0, 0.5f}, {0, 0.5f}, {6, -12}, {84, 12}}, 16.0f);
     }
-    SceneObject* close = Child(engine, root, "Close", {{1, 0}, {1, 0}, {-22, 2}, {-2, 22}});
+    SceneObject* close = MakeChild(engine, root, "Close", {{1, 0}, {1, 0}, {-22, 2}, {-2, 22}});
     AddImage(close, kCloseDisc, 10.0f, true);
-    SceneObject* cross = Child(engine, close, "Icon", RectTransform::Fill(3));
+    SceneObject* cross = MakeChild(engine, close, "Icon", RectTransform::Fill(3));
     AddImage(cross, Color{})->sprite = "close";
     const Handle<SceneObject> rootLink(root);
     auto onClose = std::move(hooks.onClose);

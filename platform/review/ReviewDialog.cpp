@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/Widgets.h"
 
 #include <array>
@@ -25,37 +26,9 @@ constexpr Color kIconBack = Color::Hex(0x141A33);
 
 constexpr float kCardWidth = 600.0f;
 constexpr float kCardHeight = 520.0f;
+constexpr float kCardInset = 36.0f; // the texts' margin at the card's sides
 constexpr float kStarSize = 84.0f;
 constexpr float kStarStep = 100.0f;
-
-SceneObject* Child(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect) {
-    SceneObject* object = engine.CreateObject(std::move(name), parent);
-    object->Layout() = rect;
-    return object;
-}
-
-Image* AddImage(SceneObject* object, Color color, float corner = 0.0f, bool raycast = false) {
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = corner;
-    image->raycastTarget = raycast;
-    return image;
-}
-
-Label* AddLabel(SceneObject* object, std::string text, float size, bool bold, Color color) {
-    auto* label = object->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->bold = bold;
-    label->color = color;
-    label->minFontSize = size * 0.6f;
-    return label;
-}
-
-// A band of the card from the top, inset at the sides.
-RectTransform Band(float top, float bottom, float inset = 36.0f) {
-    return {{0.0f, 0.0f}, {1.0f, 0.0f}, {inset, top}, {-inset, bottom}};
-}
 
 ClipPtr PopClip() {
     auto clip = std::make_shared<AnimationClip>();
@@ -137,15 +110,17 @@ SceneObject* ShowReviewDialog(Engine& engine, const ReviewDialogTexts& texts,
     pop->playAutomatically = true;
 
     SceneObject* card =
-        Child(engine, root, "Card", RectTransform::Box({0.5f, 0.5f}, {kCardWidth, kCardHeight}));
+        MakeChild(engine, root, "Card", RectTransform::Box({0.5f, 0.5f}, {kCardWidth, kCardHeight}));
     AddImage(card, kCard, 28.0f, true);
 
-    SceneObject* icon = Child(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {104, 104}, {0, 86}));
+    SceneObject* icon =
+        MakeChild(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {104, 104}, {0, 86}));
     AddImage(icon, kIconBack, 24.0f);
-    AddImage(Child(engine, icon, "Star", RectTransform::Fill(22)), kStarOn)->sprite = "rate";
-    AddLabel(Child(engine, card, "Title", Band(150, 206)), texts.title, 40.0f, true, kInk)->wrap = false;
-    Label* message =
-        AddLabel(Child(engine, card, "Message", Band(210, 294)), texts.message, 28.0f, false, kInkMuted);
+    AddImage(MakeChild(engine, icon, "Star", RectTransform::Fill(22)), kStarOn)->sprite = "rate";
+    AddLabel(MakeChild(engine, card, "Title", Band(150, 206, kCardInset)), texts.title, 40.0f, true, kInk)
+        ->wrap = false;
+    Label* message = AddLabel(MakeChild(engine, card, "Message", Band(210, 294, kCardInset)), texts.message,
+                              28.0f, false, kInkMuted);
 
     auto* view = root->AddComponent<ReviewDialogView>();
     view->onClosed = std::move(onClosed);
@@ -153,14 +128,14 @@ SceneObject* ShowReviewDialog(Engine& engine, const ReviewDialogTexts& texts,
     view->thanks = texts.thanks;
     const Handle<ReviewDialogView> viewLink(view);
 
-    SceneObject* row = Child(engine, card, "Stars", Band(300, 300 + kStarSize, 0.0f));
+    SceneObject* row = MakeChild(engine, card, "Stars", Band(300, 300 + kStarSize, 0.0f));
     for (int i = 0; i < 5; ++i) {
         const float x = (static_cast<float>(i) - 2.0f) * kStarStep;
-        SceneObject* star = Child(engine, row, "Star" + std::to_string(i + 1),
-                                  RectTransform::Box({0.5f, 0.5f}, {kStarSize, kStarSize}, {x, 0.0f}));
+        SceneObject* star = MakeChild(engine, row, "Star" + std::to_string(i + 1),
+                                      RectTransform::Box({0.5f, 0.5f}, {kStarSize, kStarSize}, {x, 0.0f}));
         // The whole square takes the tap, not just the star's points.
         AddImage(star, Color{0, 0, 0, 0}, 0.0f, true);
-        Image* shape = AddImage(Child(engine, star, "Shape", RectTransform::Fill(4)), kStarOff);
+        Image* shape = AddImage(MakeChild(engine, star, "Shape", RectTransform::Fill(4)), kStarOff);
         shape->sprite = "rate";
         shape->preserveAspect = true;
         view->stars[static_cast<size_t>(i)] = Handle<Image>(shape);
@@ -173,10 +148,11 @@ SceneObject* ShowReviewDialog(Engine& engine, const ReviewDialogTexts& texts,
         });
     }
 
-    SceneObject* later = Child(engine, card, "NotNow", RectTransform::Box({0.5f, 1.0f}, {400, 80}, {0, -66}));
+    SceneObject* later =
+        MakeChild(engine, card, "NotNow", RectTransform::Box({0.5f, 1.0f}, {400, 80}, {0, -66}));
     AddImage(later, kQuietButton, 40.0f, true);
-    AddLabel(Child(engine, later, "Label", RectTransform::Fill(10)), texts.notNow, 30.0f, true, kInk)->wrap =
-        false;
+    AddLabel(MakeChild(engine, later, "Label", RectTransform::Fill(10)), texts.notNow, 30.0f, true, kInk)
+        ->wrap = false;
     auto* laterButton = later->AddComponent<Button>();
     view->controls.push_back(Handle<Button>(laterButton));
     laterButton->AddListener([viewLink] {

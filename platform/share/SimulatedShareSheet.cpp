@@ -3,6 +3,7 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/Widgets.h"
 #include "platform/device/Device.h"
 #include "platform/share/Clipboard.h"
@@ -18,6 +19,7 @@ namespace {
 // Above the ad overlays, with the other system dialogs.
 constexpr int kShareSheetSortOrder = 10020;
 constexpr float kSheetHeight = 520.0f;
+constexpr float kSheetInset = 40.0f; // the texts' margin at the sheet's sides
 // The sheet reaches this far below the canvas, so its rounded lower corners never show.
 constexpr float kBelowEdge = 40.0f;
 
@@ -56,34 +58,6 @@ ControlTexts TextsFor(const Engine& engine) {
     return kRows[0].texts;
 }
 
-SceneObject* Child(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect) {
-    SceneObject* object = engine.CreateObject(std::move(name), parent);
-    object->Layout() = rect;
-    return object;
-}
-
-Image* AddImage(SceneObject* object, Color color, float corner = 0.0f, bool raycast = false) {
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = corner;
-    image->raycastTarget = raycast;
-    return image;
-}
-
-Label* AddLabel(SceneObject* object, std::string text, float size, bool bold, Color color) {
-    auto* label = object->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = size;
-    label->bold = bold;
-    label->color = color;
-    label->minFontSize = size * 0.6f;
-    return label;
-}
-
-RectTransform Band(float top, float bottom, float inset = 40.0f) {
-    return {{0.0f, 0.0f}, {1.0f, 0.0f}, {inset, top}, {-inset, bottom}};
-}
-
 ClipPtr RiseClip() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "Rise";
@@ -112,23 +86,25 @@ void SimulatedShareSheet::Share(const ShareRequest& request) {
     rise->playAutomatically = true;
     m_Open = Handle<SceneObject>(root);
 
-    SceneObject* sheet = Child(m_Engine, root, "Sheet",
-                               {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kSheetHeight}, {0.0f, kBelowEdge}});
+    SceneObject* sheet = MakeChild(m_Engine, root, "Sheet",
+                                   {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, -kSheetHeight}, {0.0f, kBelowEdge}});
     AddImage(sheet, kSheet, 32.0f, true);
-    AddImage(Child(m_Engine, sheet, "Grip", RectTransform::Box({0.5f, 0.0f}, {72, 8}, {0, 20})), kGrip, 4.0f);
-    AddLabel(Child(m_Engine, sheet, "Title", Band(44, 104, 110)), request.Title(), 38.0f, true, kInk)->wrap =
-        false;
+    AddImage(MakeChild(m_Engine, sheet, "Grip", RectTransform::Box({0.5f, 0.0f}, {72, 8}, {0, 20})), kGrip,
+             4.0f);
+    AddLabel(MakeChild(m_Engine, sheet, "Title", Band(44, 104, 110)), request.Title(), 38.0f, true, kInk)
+        ->wrap = false;
 
-    SceneObject* well = Child(m_Engine, sheet, "Text", Band(124, 294));
+    SceneObject* well = MakeChild(m_Engine, sheet, "Text", Band(124, 294, kSheetInset));
     AddImage(well, kWell, 20.0f);
-    Label* text = AddLabel(Child(m_Engine, well, "Label", RectTransform::Fill(22)), request.Text(), 28.0f,
+    Label* text = AddLabel(MakeChild(m_Engine, well, "Label", RectTransform::Fill(22)), request.Text(), 28.0f,
                            false, kInkMuted);
     text->align = TextAlign::Left;
 
-    SceneObject* copy = Child(m_Engine, sheet, "Copy", RectTransform::Box({0.5f, 0.0f}, {340, 92}, {0, 384}));
+    SceneObject* copy =
+        MakeChild(m_Engine, sheet, "Copy", RectTransform::Box({0.5f, 0.0f}, {340, 92}, {0, 384}));
     AddImage(copy, kAction, 46.0f, true);
-    Label* copyLabel = AddLabel(Child(m_Engine, copy, "Label", RectTransform::Fill(10)), texts.copy, 34.0f,
-                                true, Color{255, 255, 255, 255});
+    Label* copyLabel = AddLabel(MakeChild(m_Engine, copy, "Label", RectTransform::Fill(10)), texts.copy,
+                                34.0f, true, Color{255, 255, 255, 255});
     copyLabel->wrap = false;
     copy->AddComponent<Button>()->AddListener([this, shared = request.Text(),
                                                label = Handle<Label>(copyLabel),
@@ -146,9 +122,9 @@ void SimulatedShareSheet::Share(const ShareRequest& request) {
     });
 
     SceneObject* close =
-        Child(m_Engine, sheet, "Close", RectTransform::Box({1.0f, 0.0f}, {64, 64}, {-56, 74}));
+        MakeChild(m_Engine, sheet, "Close", RectTransform::Box({1.0f, 0.0f}, {64, 64}, {-56, 74}));
     AddImage(close, kCloseDisc, 32.0f, true);
-    AddImage(Child(m_Engine, close, "Icon", RectTransform::Fill(18)), Color{})->sprite = "close";
+    AddImage(MakeChild(m_Engine, close, "Icon", RectTransform::Fill(18)), Color{})->sprite = "close";
     close->AddComponent<Button>()->AddListener([this, link = Handle<SceneObject>(root)] {
         if (SceneObject* live = link.Get()) {
             m_Engine.Destroy(live);
