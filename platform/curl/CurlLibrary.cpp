@@ -31,6 +31,17 @@ FunctionTable<CurlLibrary> Load() {
     return loaded;
 }
 
+size_t WriteBody(char* data, size_t size, size_t count, void* user) {
+    auto& body = *static_cast<CurlBody*>(user);
+    const size_t bytes = size * count;
+    if (body.bytes.size() + bytes > body.limit) {
+        body.tooLarge = true;
+        return 0; // ends the transfer with a write error
+    }
+    body.bytes.append(data, bytes);
+    return bytes;
+}
+
 } // namespace
 
 const CurlLibrary* Curl(std::string* why) {
@@ -45,12 +56,12 @@ void ApplyTransferSettings(const CurlLibrary& curl, CURL* handle, const CurlTran
     curl.easy_setopt(handle, CURLOPT_SSL_VERIFYPEER, 1L);
     curl.easy_setopt(handle, CURLOPT_SSL_VERIFYHOST, 2L);
     curl.easy_setopt(handle, CURLOPT_SSLVERSION, static_cast<long>(CURL_SSLVERSION_TLSv1_2));
-    curl.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.maxBytes));
+    curl.easy_setopt(handle, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(settings.body->limit));
     curl.easy_setopt(handle, CURLOPT_ACCEPT_ENCODING, "");
     curl.easy_setopt(handle, CURLOPT_USERAGENT, "pellmoor");
     curl.easy_setopt(handle, CURLOPT_ERRORBUFFER, settings.errorText);
-    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, settings.body);
-    curl.easy_setopt(handle, CURLOPT_WRITEDATA, settings.state);
+    curl.easy_setopt(handle, CURLOPT_WRITEFUNCTION, &WriteBody);
+    curl.easy_setopt(handle, CURLOPT_WRITEDATA, settings.body);
     curl.easy_setopt(handle, CURLOPT_HEADERFUNCTION, settings.header);
     curl.easy_setopt(handle, CURLOPT_HEADERDATA, settings.state);
     curl.easy_setopt(handle, CURLOPT_NOPROGRESS, 0L);

@@ -35,21 +35,27 @@ struct CurlLibrary {
 // text on every call.
 const CurlLibrary* Curl(std::string* why = nullptr);
 
-// What every transfer of the game has in common. `state` reaches all three callbacks; a non-zero
-// return from `progress` cuts the transfer short.
+// A response body, gathered up to `limit` bytes; one byte more ends the transfer as too large.
+struct CurlBody {
+    std::string bytes;
+    std::size_t limit = 0;
+    bool tooLarge = false;
+};
+
+// What every transfer of the game has in common. `state` reaches the header and progress
+// callbacks; a non-zero return from `progress` cuts the transfer short.
 struct CurlTransferSettings {
     std::chrono::milliseconds connectTimeout{0};
     std::chrono::milliseconds totalTimeout{0};
-    std::size_t maxBytes = 0;
     char* errorText = nullptr; // CURL_ERROR_SIZE bytes
-    curl_write_callback body = nullptr;
+    CurlBody* body = nullptr;
     curl_write_callback header = nullptr;
     curl_xferinfo_callback progress = nullptr;
     void* state = nullptr;
 };
 
 // No signals (transfers run on worker threads), both time limits, verified TLS 1.2 or later, the
-// size limit, any content encoding the library decodes, our user agent, and the callbacks.
+// body and its size limit, any content encoding the library decodes, our user agent, the callbacks.
 void ApplyTransferSettings(const CurlLibrary& curl, CURL* handle, const CurlTransferSettings& settings);
 
 } // namespace pellmoor

@@ -36,23 +36,10 @@ bool CurlSpeaks(const CurlLibrary& curl, const std::string& scheme) {
 }
 
 struct TransferState {
-    std::string body;
-    std::size_t limit = 0;
-    bool tooLarge = false;
+    CurlBody body;
     std::optional<std::string> retryAfter;
     const WorkerPool* pool = nullptr;
 };
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto& transfer = *static_cast<TransferState*>(user);
-    const size_t bytes = size * count;
-    if (transfer.body.size() + bytes > transfer.limit) {
-        transfer.tooLarge = true;
-        return 0; // ends the transfer with a write error
-    }
-    transfer.body.append(data, bytes);
-    return bytes;
-}
 
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<TransferState*>(user);
@@ -187,7 +174,7 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
         return Failed("libcurl could not start a transfer");
     }
     TransferState transfer;
-    transfer.limit = m_Options.maxBodyBytes;
+    transfer.body.limit = m_Options.maxBodyBytes;
     transfer.pool = m_Pool.get();
     char errorText[CURL_ERROR_SIZE] = {};
 
@@ -201,8 +188,8 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
         api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, m_Scheme == "https" ? "https" : "http,https");
     }
     ApplyTransferSettings(*api, handle,
-                          {m_Options.connectTimeout, m_Options.totalTimeout, m_Options.maxBodyBytes,
-                           errorText, &WriteBody, &ReadHeader, &Progress, &transfer});
+                          {m_Options.connectTimeout, m_Options.totalTimeout, errorText, &transfer.body,
+                           &ReadHeader, &Progress, &transfer});
 
     const CURLcode code = api->easy_perform(handle);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
@@ -211,7 +198,7 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
         canceled.error = "the client shut down";
         return canceled;
     }
-    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (transfer.body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         return Failed("the document is larger than " + std::to_string(m_Options.maxBodyBytes) + " bytes");
     }
     if (code != CURLE_OK) {
@@ -237,7 +224,7 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
         return Failed("HTTP " + std::to_string(status));
     }
     std::string why;
-    auto values = ParseRemoteDocument(transfer.body, why);
+    auto values = ParseRemoteDocument(transfer.body.bytes, why);
     if (!values) {
         return Failed("bad document: " + why);
     }

@@ -149,23 +149,10 @@ PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOpt
 }
 
 struct Transfer {
-    std::string body;
-    std::size_t limit = 0;
-    bool tooLarge = false;
+    CurlBody body;
     std::string statusLine;
     const std::atomic<bool>* stopping = nullptr;
 };
-
-size_t WriteBody(char* data, size_t size, size_t count, void* user) {
-    auto& transfer = *static_cast<Transfer*>(user);
-    const size_t bytes = size * count;
-    if (transfer.body.size() + bytes > transfer.limit) {
-        transfer.tooLarge = true;
-        return 0; // ends the transfer with a write error
-    }
-    transfer.body.append(data, bytes);
-    return bytes;
-}
 
 size_t ReadHeader(char* data, size_t size, size_t count, void* user) {
     auto& transfer = *static_cast<Transfer*>(user);
@@ -196,7 +183,7 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
         return Failure(WebRequestResult::ConnectionError, "libcurl could not start a transfer");
     }
     Transfer transfer;
-    transfer.limit = options.maxBytes;
+    transfer.body.limit = options.maxBytes;
     transfer.stopping = &stopping;
     char errorText[CURL_ERROR_SIZE] = {};
     const bool https = address.url.starts_with("https:");
@@ -209,8 +196,8 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
     // A plain http address may be sent on to https, never the other way round.
     api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, https ? "https" : "http,https");
     ApplyTransferSettings(*api, handle,
-                          {options.connectTimeout, options.totalTimeout, options.maxBytes, errorText,
-                           &WriteBody, &ReadHeader, &Progress, &transfer});
+                          {options.connectTimeout, options.totalTimeout, errorText, &transfer.body,
+                           &ReadHeader, &Progress, &transfer});
 
     const CURLcode code = api->easy_perform(handle);
     long status = 0;
@@ -218,7 +205,7 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
     if (code == CURLE_ABORTED_BY_CALLBACK) {
         return Failure(WebRequestResult::ConnectionError, "The download was cut short: the game is closing");
     }
-    if (transfer.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
+    if (transfer.body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
         return Failure(WebRequestResult::DataProcessingError, TooLarge(options.maxBytes), status);
     }
     if (code != CURLE_OK) {
@@ -231,7 +218,7 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
                        transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine,
                        status);
     }
-    return Decode(transfer.body, options, status);
+    return Decode(transfer.body.bytes, options, status);
 }
 
 } // namespace
