@@ -1,6 +1,5 @@
 #include "game/scenes/AdScenery.h"
 
-#include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
@@ -9,7 +8,6 @@
 #include "game/ads/LaunchProgressBar.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
-#include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/SceneText.h"
 #include "platform/ads/PrimaryAdNetwork.h"
@@ -18,26 +16,9 @@ namespace pellmoor {
 
 namespace {
 
-Label* Translated(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
-                  std::string_view key, std::string_view fallback, float fontSize, bool bold,
-                  Color color = style::kText) {
-    const GameContent* content = engine.Service<const GameContent>();
-    Label* label = MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback),
-                             fontSize, bold, color);
-    AddTranslations(label, content, key);
-    return label;
-}
-
-ClipPtr SpinnerClip() {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Spin";
-    clip->loop = true;
-    clip->Track("", AnimProperty::Rotation, {{0.0, 0.0f}, {1.0, 360.0f}});
-    return clip;
-}
-
 // The screen a player waits on at launch: the game's name, and a bar that fills over the wait.
 SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
+    const GameContent* content = engine.Service<const GameContent>();
     SceneObject* overlay =
         MakeImage(engine, parent, "LoadingUI", RectTransform::Fill(), style::kBackground, 0, true);
     MakeSprite(engine, overlay, "Backdrop", RectTransform::Fill(), "backdrop", false);
@@ -47,35 +28,23 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
               style::kFirstSide, 55.0f);
     MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
               style::kSecondSide, 55.0f);
-    Translated(engine, overlay, "Title", TopBand(300.0f, 450.0f, style::kMargin), "GameTitle", "Pellmoor",
-               112.0f, true);
+    TranslatedLabel(engine, overlay, "Title", TopBand(300.0f, 450.0f, style::kMargin), content, "GameTitle",
+                    "Pellmoor", 112.0f, true);
 
     SceneObject* bar =
         MakeImage(engine, overlay, "ProgressBar", RectTransform::Box({0.5f, 0.0f}, {480, 20}, {0, 780}),
                   style::kSurfaceRaised, 10.0f);
     SceneObject* fill = MakeImage(engine, bar, "Fill", {{0, 0}, {0, 1}, {0, 0}, {0, 0}}, style::kText, 10.0f);
     bar->AddComponent<LaunchProgressBar>()->Fill = Handle<SceneObject>(fill);
-    Translated(engine, overlay, "Loading", TopBand(810.0f, 870.0f, style::kMargin), "Loading", "Loading",
-               32.0f, false, style::kTextMuted);
+    TranslatedLabel(engine, overlay, "Loading", TopBand(810.0f, 870.0f, style::kMargin), content, "Loading",
+                    "Loading", 32.0f, false, style::kTextMuted);
     overlay->SetActive(false);
     return overlay;
 }
 
 // The two seconds before an in-play interstitial.
 SceneObject* BuildLoadAdOverlay(Engine& engine, SceneObject* parent) {
-    SceneObject* overlay =
-        MakeImage(engine, parent, "LoadAdObject", RectTransform::Fill(), style::kDim, 0, true);
-    SceneObject* card = MakeImage(engine, overlay, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
-                                  style::kSurface, style::kCorner);
-    SceneObject* spinner =
-        MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
-    auto* spin = spinner->AddComponent<Animation>();
-    spin->AddClip(SpinnerClip());
-    spin->playAutomatically = true;
-    Translated(engine, card, "Text", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}}, "Loading", "Loading", 34.0f,
-               true);
-    overlay->SetActive(false);
-    return overlay;
+    return MakeWaitingPanel(engine, parent, "LoadAdObject", false);
 }
 
 } // namespace

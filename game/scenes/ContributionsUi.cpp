@@ -8,7 +8,6 @@
 #include "game/contributions/CommentListLayout.h"
 #include "game/contributions/CommentsManager.h"
 #include "game/contributions/QuestionSubmitter.h"
-#include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/SceneText.h"
 
@@ -52,15 +51,6 @@ void BindTo(SceneObject* button, const Handle<T>& link, Operation operation) {
             operation(*target);
         }
     });
-}
-
-Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
-                       const GameContent* content, std::string_view key, std::string_view fallback,
-                       float fontSize, bool bold, Color color = style::kText) {
-    Label* label = MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback),
-                             fontSize, bold, color);
-    AddTranslations(label, content, key);
-    return label;
 }
 
 // A full-screen dim that keeps presses off the game, with a centred card on it.

@@ -6,7 +6,6 @@
 #include "engine/ui/Widgets.h"
 #include "game/engagement/CrossPromotionInit.h"
 #include "game/engagement/Rate.h"
-#include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/SceneText.h"
 
@@ -19,14 +18,6 @@ namespace {
 constexpr float kPictureSize = 600.0f;
 constexpr float kFrame = 18.0f;
 constexpr float kCloseSize = 76.0f;
-
-ClipPtr SpinnerClip() {
-    auto clip = std::make_shared<AnimationClip>();
-    clip->name = "Spin";
-    clip->loop = true;
-    clip->Track("", AnimProperty::Rotation, {{0.0, 0.0f}, {1.0, 360.0f}});
-    return clip;
-}
 
 // The panel is full size from the first frame, fading in while the picture grows out of the
 // middle; the close control follows once the picture has nearly arrived.
@@ -60,26 +51,11 @@ void Bind(SceneObject* object, Action action) {
 } // namespace
 
 Rate* BuildRate(Engine& engine) {
-    const GameContent* content = engine.Service<const GameContent>();
     SceneObject* holder = engine.CreateObject("Rate");
     holder->SetSortOrder(kRateOverlaySortOrder);
     auto* rate = holder->AddComponent<Rate>();
 
-    SceneObject* panel =
-        MakeImage(engine, holder, "RateLoadingUI", RectTransform::Fill(), style::kDim, 0, true);
-    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
-                                  style::kSurface, style::kCorner);
-    AddPopIn(card, true);
-    SceneObject* spinner =
-        MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
-    auto* spin = spinner->AddComponent<Animation>();
-    spin->AddClip(SpinnerClip());
-    spin->playAutomatically = true;
-    Label* text = MakeLabel(engine, card, "Text", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}},
-                            TranslatedText(content, "Loading", "Loading"), 34.0f, true);
-    AddTranslations(text, content, "Loading");
-    panel->SetActive(false);
-    rate->LoadingUI = Handle<SceneObject>(panel);
+    rate->LoadingUI = Handle<SceneObject>(MakeWaitingPanel(engine, holder, "RateLoadingUI", true));
     return rate;
 }
 

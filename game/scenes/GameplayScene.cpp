@@ -186,13 +186,10 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
     SceneObject* embers = engine.CreateObject("EmberEffect", panel);
     BuildEmbers(engine, embers);
 
-    AddTranslations(MakeLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin),
-                              TranslatedText(content, "PickCategory", "Pick a category"), 54.0f, true),
-                    content, "PickCategory");
-    AddTranslations(MakeLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin),
-                              TranslatedText(content, "TapToStart", "Tap one to start"), 28.0f, false,
-                              style::kTextMuted),
-                    content, "TapToStart");
+    TranslatedLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin), content, "PickCategory",
+                    "Pick a category", 54.0f, true);
+    TranslatedLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin), content, "TapToStart",
+                    "Tap one to start", 28.0f, false, style::kTextMuted);
 
     SceneObject* viewport = engine.CreateObject("CategoryScroll", panel);
     viewport->Layout() = {{0, 0}, {1, 1}, {0, 320}, {0, -40}};
@@ -276,9 +273,8 @@ SceneObject* PauseMenuButton(Engine& engine, SceneObject* card, std::string name
                              std::string_view fallback) {
     SceneObject* button = MakeButton(engine, card, std::move(name),
                                      RectTransform::Box({0.5f, 0.0f}, {440, 92}, {0, y}), color, 46);
-    AddTranslations(MakeLabel(engine, button, "Label", RectTransform::Fill(12),
-                              TranslatedText(content, key, fallback), 34.0f, true, textColor),
-                    content, key);
+    TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, key, fallback, 34.0f, true,
+                    textColor);
     return button;
 }
 
@@ -289,9 +285,7 @@ SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameCont
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {560, 620}),
                                   style::kSurface, style::kCorner, true);
     AddPopIn(card, true);
-    AddTranslations(MakeLabel(engine, card, "Title", TopBand(40, 120, 40),
-                              TranslatedText(content, "Paused", "Paused"), 52.0f, true),
-                    content, "Paused");
+    TranslatedLabel(engine, card, "Title", TopBand(40, 120, 40), content, "Paused", "Paused", 52.0f, true);
 
     SceneObject* resume = PauseMenuButton(engine, card, "ResumeButton", 200, style::kText, style::kTextDark,
                                           content, "Resume", "Resume");
@@ -345,10 +339,8 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* topBar =
         MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
-    AddTranslations(MakeLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {160, 16}, {-160, -16}},
-                              TranslatedText(content, "WouldYouRather", "Would you rather?"), 30.0f, true,
-                              style::kTextMuted),
-                    content, "WouldYouRather");
+    TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {160, 16}, {-160, -16}}, content,
+                    "WouldYouRather", "Would you rather?", 30.0f, true, style::kTextMuted);
     SceneObject* adminButton =
         MakeButton(engine, topBar, "AdminButton", RectTransform::Box({0.0f, 0.5f}, {60, 60}, {118, 0}),
                    style::kSurfaceRaised, 30);
@@ -369,9 +361,8 @@ void BuildGameplayScene(Engine& engine) {
         MakeButton(engine, canvas, "SkipBtn", RectTransform::Box({0.5f, 0.0f}, {260, 76}, {0, kControlsY}),
                    style::kSurfaceRaised, 38);
     skipButton->GetComponent<Button>()->interactable = false;
-    AddTranslations(MakeLabel(engine, skipButton, "Label", RectTransform::Fill(12),
-                              TranslatedText(content, "Skip", "Skip"), 30.0f, true, style::kTextMuted),
-                    content, "Skip");
+    TranslatedLabel(engine, skipButton, "Label", RectTransform::Fill(12), content, "Skip", "Skip", 30.0f,
+                    true, style::kTextMuted);
     AddPopIn(skipButton, false);
 
     SceneObject* shares = engine.CreateObject("ChoiceVoteTexts", canvas);
@@ -383,9 +374,8 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* next =
         MakeButton(engine, shares, "NextButton", RectTransform::Box({0.5f, 0.0f}, {440, 84}, {0, kControlsY}),
                    style::kText, 42);
-    AddTranslations(MakeLabel(engine, next, "Label", RectTransform::Fill(12),
-                              TranslatedText(content, "Next", "Next"), 34.0f, true, style::kTextDark),
-                    content, "Next");
+    TranslatedLabel(engine, next, "Label", RectTransform::Fill(12), content, "Next", "Next", 34.0f, true,
+                    style::kTextDark);
     AddPopIn(next, true);
     AddEntrySound(shares, "ChoiceReveal", 0.0, "reveal");
 

@@ -16,7 +16,6 @@
 #include "game/engagement/Share.h"
 #include "game/localisation/LanguageChanger.h"
 #include "game/localisation/LanguageManager.h"
-#include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/play/HalvernBackFunc.h"
 #include "game/play/SceneLoader.h"
 #include "game/scenes/AdScenery.h"
@@ -57,17 +56,6 @@ constexpr std::array<LanguageChoice, 6> kLanguageChoices{{{"English", "LanguageE
 template <class Action>
 void Bind(SceneObject* object, Action action) {
     object->GetComponent<Button>()->AddListener(std::move(action));
-}
-
-// A label whose six texts come from the content under `key`; built in the language in force, and
-// kept in it from then on.
-Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
-                       const GameContent* content, std::string_view key, std::string_view fallback,
-                       float fontSize, bool bold, Color color = style::kText) {
-    Label* label = MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback),
-                             fontSize, bold, color);
-    AddTranslations(label, content, key);
-    return label;
 }
 
 void BuildManagers(Engine& engine) {

@@ -4,6 +4,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/ButtonClipPlayer.h"
+#include "game/scenes/SceneText.h"
 
 #include <array>
 #include <memory>
@@ -84,6 +85,29 @@ Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
     animation->SetDefaultClip(kPopIn);
     animation->playAutomatically = onEnable;
     return animation;
+}
+
+SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn) {
+    SceneObject* panel =
+        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
+                                  style::kSurface, style::kCorner);
+    if (cardPopsIn) {
+        AddPopIn(card, true);
+    }
+    SceneObject* spinner =
+        MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
+    auto spin = std::make_shared<AnimationClip>();
+    spin->name = "Spin";
+    spin->loop = true;
+    spin->Track("", AnimProperty::Rotation, {{0.0, 0.0f}, {1.0, 360.0f}});
+    auto* turning = spinner->AddComponent<Animation>();
+    turning->AddClip(std::move(spin));
+    turning->playAutomatically = true;
+    TranslatedLabel(engine, card, "Text", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}},
+                    engine.Service<const GameContent>(), "Loading", "Loading", 34.0f, true);
+    panel->SetActive(false);
+    return panel;
 }
 
 } // namespace pellmoor

@@ -58,4 +58,8 @@ inline constexpr const char* kPopIn = "PopIn";
 // Adds an Animation holding the pop-in as its default clip.
 Animation* AddPopIn(SceneObject* object, bool onEnable, double delay = 0.0);
 
+// A dim over the whole screen that takes every press, with a card saying "Loading" under a
+// turning spinner (the card popping in each time it shows, if asked). Built hidden.
+SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn);
+
 } // namespace pellmoor

@@ -2,6 +2,7 @@
 
 #include "engine/io/Content.h"
 #include "game/localisation/LanguageManager.h"
+#include "game/localisation/TranslationManagerForAddedUIs.h"
 
 namespace pellmoor {
 
@@ -22,6 +23,15 @@ std::string TranslatedText(const GameContent* content, std::string_view key, std
         }
     }
     return std::string(fallback);
+}
+
+Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
+                       const GameContent* content, std::string_view key, std::string_view fallback,
+                       float fontSize, bool bold, Color color) {
+    Label* label = MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback),
+                             fontSize, bold, color);
+    AddTranslations(label, content, key);
+    return label;
 }
 
 } // namespace pellmoor
