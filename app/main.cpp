@@ -67,6 +67,7 @@ int main(int argc, char** argv) {
 
     const std::string contentDir = options.contentDir.empty() ? FindContentDir(argv[0]) : options.contentDir;
     if (!options.headless) {
+        sdl::AvoidSessionBusLaunch();
         sdl::KeepComposeTableIn(
             (std::filesystem::path(options.dataDir.empty() ? DefaultDataDir() : options.dataDir) /
              "compose-cache")

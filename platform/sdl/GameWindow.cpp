@@ -171,6 +171,18 @@ void KeepComposeTableIn(const std::string& folder) {
     }
 }
 
+void AvoidSessionBusLaunch() {
+    if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
+        return;
+    }
+    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    if (runtime != nullptr && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) {
+        return;
+    }
+    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
+}
+
 EarlyDisplay::EarlyDisplay(bool wanted) {
     if (!wanted || g_EarlyVideo) {
         return;
@@ -196,6 +208,9 @@ EarlyDisplay::~EarlyDisplay() {
 std::optional<std::string> GameWindow::Open() {
     State& s = *m_State;
     SetVideoHints();
+    if (!g_EarlyVideo) {
+        AvoidSessionBusLaunch(); // before the helper threads below
+    }
     LoadMixerAhead();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's

@@ -42,6 +42,14 @@ struct WindowOptions {
 // environment variable.
 void KeepComposeTableIn(const std::string& folder);
 
+// With no session bus at all (no DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus), libdbus
+// would fork a helper to start one for the display when SDL asks for it: a fork while the launch's
+// other threads run, and a daemon left behind with nothing on it the game could talk to (an input
+// method or screensaver service needs the desktop's own bus). This names an address that cannot be
+// reached instead, so SDL goes on without D-Bus at once. Call before any other thread starts: it
+// sets an environment variable.
+void AvoidSessionBusLaunch();
+
 // Starts SDL's video (the display connection and its input method, the slowest part of opening a
 // window) before the window is wanted, so the launch can check its content meanwhile on another
 // thread; the first GameWindow::Open() takes it over. Nothing shows until Open(). A failure here is
