@@ -12,10 +12,15 @@ packages=(
   libfontconfig-dev fontconfig fonts-dejavu-core
   xvfb xauth
 )
-if [ "${1:-}" = "--bench" ]; then
-  shift
-  packages+=("$@")
-fi
+case "${1:-}" in
+  --bench) # the benchmark's comparison engine names what it needs
+    shift
+    packages+=("$@")
+    ;;
+  --web) # the browser build: the WebAssembly compiler, and the browser its tests drive
+    packages+=(emscripten chromium)
+    ;;
+esac
 
 missing=()
 for p in "${packages[@]}"; do

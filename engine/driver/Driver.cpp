@@ -2,6 +2,7 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
+#include "engine/io/NumberText.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
@@ -61,14 +62,12 @@ std::optional<unsigned long long> ParseCount(std::string_view text) {
 }
 
 std::optional<double> ParseSeconds(std::string_view text) {
-    double value = 0.0;
-    const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, value);
-    if (text.empty() || ec != std::errc() || ptr != end || !std::isfinite(value) || value < 0.0 ||
-        value > 1.0e6) {
+    const NumberRead read = ReadDouble(text);
+    if (text.empty() || read.used != text.size() || !std::isfinite(read.value) || read.value < 0.0 ||
+        read.value > 1.0e6) {
         return std::nullopt;
     }
-    return value;
+    return read.value;
 }
 
 std::string JoinPaths(const std::vector<SceneObject*>& objects) {

@@ -3,7 +3,8 @@
 // when a string texture is missing from the cache, so the glyph cache that a resize drops is not
 // worth a font object per size. When fontconfig offers some other family the game still writes, in
 // that family, and says so once; with no font at all text is not drawn and that is logged once.
-// Dependencies: SDL2_ttf (TTF_Init is reference counted, so several libraries can coexist), fontconfig.
+// Dependencies: SDL2_ttf (TTF_Init is reference counted, so several libraries can coexist), the font
+// lookup of FontLookup.h.
 #pragma once
 
 #include <string>
@@ -40,9 +41,5 @@ private:
     int m_RegularSize = 0;
     int m_BoldSize = 0;
 };
-
-// The file fontconfig picks for a family and weight; empty when it has nothing scalable at all.
-// `matchedFamily` receives the family of the file it picked.
-std::string FindFontFile(const std::string& family, bool bold, std::string* matchedFamily = nullptr);
 
 } // namespace pellmoor::sdl

@@ -1,11 +1,12 @@
 // The window front end of GameWindow.h: opening, the per-frame loop, text input, F12.
-// Dependencies: SDL2 video and events, fontconfig (started early, beside SDL); the renderer, audio and
-// input parts of this folder.
+// Dependencies: SDL2 video and events, the font lookup (started early, beside SDL); the renderer, audio
+// and input parts of this folder.
 #include "platform/sdl/GameWindow.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "platform/sdl/FontLookup.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/InputTranslator.h"
@@ -17,8 +18,6 @@
 #include <SDL.h>
 #include <ctime>
 #include <filesystem>
-#include <fontconfig/fontconfig.h>
-#include <thread>
 #include <unistd.h>
 #include <utility>
 
@@ -189,7 +188,7 @@ EarlyDisplay::EarlyDisplay(bool wanted) {
     }
     SetVideoHints();
     LoadMixerAhead();
-    std::jthread fontconfigWarmUp([] { FcInit(); });
+    const FontLookupWarmUp fontLookup;
     // A failure is left for Open() to meet again and report.
     g_EarlyVideo = SDL_InitSubSystem(kVideoSubsystems) == 0;
 }
@@ -214,8 +213,8 @@ std::optional<std::string> GameWindow::Open() {
     LoadMixerAhead();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's
-    // font lookup below finds fontconfig ready. Joined when it goes out of scope, on every return.
-    std::jthread fontconfigWarmUp([] { FcInit(); });
+    // font lookup below finds fontconfig ready. Waited for when it goes out of scope, on every return.
+    FontLookupWarmUp fontLookup;
     if (g_EarlyVideo) {
         g_EarlyVideo = false; // this window's now, and it quits the subsystem when it closes
     } else if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
@@ -268,7 +267,7 @@ std::optional<std::string> GameWindow::Open() {
     // The software renderer presents by copying to the window, which never waits for the display.
     s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcmp(info.name, "software") != 0;
     s.pacer = std::make_unique<FramePacer>(s.vsync);
-    fontconfigWarmUp.join();
+    fontLookup.Wait();
     s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
     s.scene->KeepLargePicturesIn(m_Options.pictureDir);
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
@@ -382,7 +381,8 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
         return false;
     }
     const int target = m_Engine.TargetFrameRate();
-    const double delta = s.pacer->BeginFrame(target);
+    const double measured = s.pacer->BeginFrame(target);
+    const double delta = m_Options.pacing == FramePacing::Fixed ? Engine::kHeadlessDelta : measured;
     RefreshGeometry(); // cheap, and some drivers change the drawable without a size event
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -434,7 +434,9 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
     if (s.pacer->TakeVsyncDistrusted()) {
         m_Engine.GetLog().Info("Vsync does not hold frames here; pacing by sleeping instead");
     }
-    s.pacer->EndFrame(target, s.presented);
+    if (m_Options.pacing == FramePacing::Own) {
+        s.pacer->EndFrame(target, s.presented);
+    }
     return !m_Engine.HasQuit();
 }
 

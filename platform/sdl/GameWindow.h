@@ -25,6 +25,13 @@ class Engine;
 
 namespace pellmoor::sdl {
 
+// Who sets the pace of frames.
+enum class FramePacing {
+    Own,   // the window: vsync, or sleeping to the engine's target rate
+    Host,  // whoever calls RunFrame, at the display's rate (a page's animation frames); time is measured
+    Fixed, // every frame is one 1/60 s step and nothing waits: frames stepped by a driver, as headless
+};
+
 struct WindowOptions {
     std::string contentDir;    // images, audio
     std::string screenshotDir; // where F12 writes; empty: the current folder
@@ -33,6 +40,7 @@ struct WindowOptions {
     int height = 800;
     std::optional<std::uint64_t> frames; // quit through the app-quit path after this many frames
     bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
+    FramePacing pacing = FramePacing::Own;
 };
 
 // Lets the X input method keep its parsed compose table (the locale's dead keys and composed

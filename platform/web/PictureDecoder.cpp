@@ -2,9 +2,10 @@
 // outside input and may be cut short or made up anywhere.
 #include "platform/web/PictureDecoder.h"
 
+#include "engine/io/NumberText.h"
+
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 
@@ -117,12 +118,12 @@ std::optional<double> SvgLength(std::string_view text) {
     while (!text.empty() && IsSpace(text.back())) {
         text.remove_suffix(1);
     }
-    double value = 0.0;
-    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
-    if (error != std::errc() || !std::isfinite(value)) {
+    const NumberRead read = ReadDouble(text);
+    const double value = read.value;
+    if (read.used == 0 || !std::isfinite(value)) {
         return std::nullopt;
     }
-    const std::string_view unit(end, static_cast<size_t>(text.data() + text.size() - end));
+    const std::string_view unit = text.substr(read.used);
     struct Unit {
         std::string_view name;
         double pixels;
@@ -220,11 +221,13 @@ std::optional<PictureProbe> ProbeSvg(std::string_view b, std::string& why) {
             while (cursor < stop && (IsSpace(*cursor) || *cursor == ',')) {
                 ++cursor;
             }
-            const auto [after, error] = std::from_chars(cursor, stop, numbers[read]);
-            if (error != std::errc()) {
+            const NumberRead number =
+                ReadDouble(std::string_view(cursor, static_cast<size_t>(stop - cursor)));
+            if (number.used == 0) {
                 break;
             }
-            cursor = after;
+            numbers[read] = number.value;
+            cursor += number.used;
             ++read;
         }
         if (read == numbers.size()) {
