@@ -1,18 +1,14 @@
 // pellmoor: picks the window or the headless front end and wires the game into the engine.
 #include "app/CommandLine.h"
+#include "app/StandIns.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Content.h"
 #include "engine/io/Settings.h"
 #include "game/Game.h"
-#include "platform/ads/PlatformSettings.h"
-#include "platform/ads/SimulatedFallbackAdNetwork.h"
-#include "platform/ads/SimulatedPrimaryAdNetwork.h"
-#include "platform/device/Device.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "platform/review/SimulatedReviewService.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/PreferredLocale.h"
 #include "platform/sdl/SdlClipboard.h"
@@ -20,9 +16,7 @@
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/sdl/WindowDriverHost.h"
 #include "platform/share/Clipboard.h"
-#include "platform/share/SimulatedShareSheet.h"
 #include "platform/web/CurlPictureDownloader.h"
-#include "platform/web/RuntimeSprites.h"
 #include "platform/web/UrlOpener.h"
 
 #include <cstdio>
@@ -84,11 +78,7 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    // How the stand-in services behave in this run; a file named on the command line must exist.
-    const bool platformNamed = !options.platformFile.empty();
-    const PlatformSettingsResult platform = LoadPlatformSettings(
-        platformNamed ? options.platformFile : (std::filesystem::path(contentDir) / "platform.json").string(),
-        platformNamed);
+    const PlatformSettingsResult platform = LoadLaunchPlatform(options.platformFile, contentDir);
     if (!platform.error.empty()) {
         std::fprintf(stderr, "%s\n", platform.error.c_str());
         return 2;
@@ -114,26 +104,15 @@ int main(int argc, char** argv) {
     // The window asks SDL for the player's language; the driver and tests name it.
     const std::string locale =
         options.deviceLanguage.empty() && !options.headless ? sdl::PreferredLocale() : options.deviceLanguage;
-    HostDevice device(engine, locale, ParseLocalDateTime(options.clock));
-    engine.Provide<Device>(&device);
     RecordingUrlOpener urlOpener(engine);
     engine.Provide<UrlOpener>(&urlOpener);
-    engine.GetLog().Info(platform.notice);
-    SimulatedPrimaryAdNetwork primaryAds(engine, platform.settings.ads.primary);
-    engine.Provide<PrimaryAdNetwork>(&primaryAds);
-    SimulatedFallbackAdNetwork fallbackAds(engine, platform.settings.ads.fallback);
-    engine.Provide<FallbackAdNetwork>(&fallbackAds);
-    // The store's review dialog, the share sheet (with the window's clipboard, or a recording one)
-    // and the cross-promotion's picture download, whose pictures the renderers find by name.
-    SimulatedReviewService review(engine, platform.settings.review, "Pellmoor");
-    engine.Provide<ReviewService>(&review);
+    // The share sheet copies to the window's clipboard, or to a recording one headless.
     RecordingClipboard recordingClipboard(&engine.ServiceCalls());
     sdl::SdlClipboard windowClipboard(engine.GetLog());
-    SimulatedShareSheet shareSheet(engine, options.headless ? static_cast<Clipboard*>(&recordingClipboard)
-                                                            : static_cast<Clipboard*>(&windowClipboard));
-    engine.Provide<ShareSheet>(&shareSheet);
-    RuntimeSprites runtimeSprites;
-    engine.Provide<RuntimeSprites>(&runtimeSprites);
+    StandIns standIns(engine, platform, locale, ParseLocalDateTime(options.clock),
+                      options.headless ? static_cast<Clipboard&>(recordingClipboard)
+                                       : static_cast<Clipboard&>(windowClipboard));
+    // The cross-promotion's picture download, whose pictures the renderers find by name.
     const sdl::SdlPictureDecoder pictureDecoder;
     CurlPictureDownloaderOptions pictureOptions;
     pictureOptions.baseUrl = remoteSource == "none" ? std::string() : remoteSource;

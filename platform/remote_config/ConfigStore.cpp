@@ -2,7 +2,44 @@
 // Dependencies: the standard library only.
 #include "platform/remote_config/ConfigStore.h"
 
+#include "platform/remote_config/RemoteDocument.h"
+
 namespace pellmoor {
+
+FetchOutcome FailedFetch(std::string why) {
+    FetchOutcome outcome;
+    outcome.kind = FetchOutcome::Kind::Failed;
+    outcome.error = std::move(why);
+    return outcome;
+}
+
+FetchOutcome OutcomeOfAnswer(long status, const std::optional<std::string>& retryAfter,
+                             const std::string& body, std::chrono::system_clock::time_point now) {
+    if (status == 429 || status == 503) {
+        if (retryAfter) {
+            if (const auto until = ParseRetryAfter(*retryAfter, now)) {
+                FetchOutcome throttled;
+                throttled.kind = FetchOutcome::Kind::Throttled;
+                throttled.throttledUntil = *until;
+                throttled.error = "throttled by the server";
+                return throttled;
+            }
+        }
+        return FailedFetch("HTTP " + std::to_string(status) + " without a usable Retry-After");
+    }
+    if (status != 200) {
+        return FailedFetch("HTTP " + std::to_string(status));
+    }
+    std::string why;
+    auto values = ParseRemoteDocument(body, why);
+    if (!values) {
+        return FailedFetch("bad document: " + why);
+    }
+    FetchOutcome success;
+    success.kind = FetchOutcome::Kind::Success;
+    success.values = std::move(*values);
+    return success;
+}
 
 ConfigInfo ConfigStore::Info() const {
     std::lock_guard lock(m_Mutex);

@@ -8,6 +8,8 @@
 #include "platform/remote_config/RemoteConfig.h"
 
 #include <mutex>
+#include <optional>
+#include <string>
 
 namespace pellmoor {
 
@@ -19,6 +21,13 @@ struct FetchOutcome {
     std::chrono::system_clock::time_point throttledUntil; // Throttled
     std::string error;                                    // why, for the task and diagnostics
 };
+
+// A fetch that failed, and why.
+FetchOutcome FailedFetch(std::string why);
+// What an HTTP answer comes to, whoever carried it: 200 with a good document succeeds; 429 or 503
+// with a usable Retry-After throttles until then; anything else fails, saying why.
+FetchOutcome OutcomeOfAnswer(long status, const std::optional<std::string>& retryAfter,
+                             const std::string& body, std::chrono::system_clock::time_point now);
 
 class ConfigStore {
 public:

@@ -68,13 +68,6 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
     return static_cast<const TransferState*>(user)->pool->Stopping() ? 1 : 0;
 }
 
-FetchOutcome Failed(std::string why) {
-    FetchOutcome outcome;
-    outcome.kind = FetchOutcome::Kind::Failed;
-    outcome.error = std::move(why);
-    return outcome;
-}
-
 } // namespace
 
 CurlRemoteConfig::CurlRemoteConfig(CurlRemoteConfigOptions options)
@@ -127,7 +120,7 @@ Task<NoValue> CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration)
         return task;
     }
     if (m_Scheme == "none") {
-        m_Store.Finish(Failed("no source of remote parameters"), Now(), task);
+        m_Store.Finish(FailedFetch("no source of remote parameters"), Now(), task);
         return task;
     }
     const bool posted = m_Pool->Post([this, task] {
@@ -167,11 +160,11 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
     std::string unavailable;
     const CurlLibrary* api = Curl(&unavailable);
     if (api == nullptr) {
-        return Failed(unavailable);
+        return FailedFetch(unavailable);
     }
     std::unique_ptr<CURL, void (*)(CURL*)> curl(api->easy_init(), api->easy_cleanup);
     if (!curl) {
-        return Failed("libcurl could not start a transfer");
+        return FailedFetch("libcurl could not start a transfer");
     }
     TransferState transfer;
     transfer.body.limit = m_Options.maxBodyBytes;
@@ -199,39 +192,18 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
         return canceled;
     }
     if (transfer.body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return Failed("the document is larger than " + std::to_string(m_Options.maxBodyBytes) + " bytes");
+        return FailedFetch("the document is larger than " + std::to_string(m_Options.maxBodyBytes) +
+                           " bytes");
     }
     if (code != CURLE_OK) {
-        return Failed(errorText[0] != '\0' ? std::string(errorText) : std::string(api->easy_strerror(code)));
+        return FailedFetch(errorText[0] != '\0' ? std::string(errorText)
+                                                : std::string(api->easy_strerror(code)));
     }
     long status = 200; // a file read without error counts as a full answer
     if (m_Scheme != "file") {
         api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     }
-    if (status == 429 || status == 503) {
-        if (transfer.retryAfter) {
-            if (const auto until = ParseRetryAfter(*transfer.retryAfter, Now())) {
-                FetchOutcome throttled;
-                throttled.kind = FetchOutcome::Kind::Throttled;
-                throttled.throttledUntil = *until;
-                throttled.error = "throttled by the server";
-                return throttled;
-            }
-        }
-        return Failed("HTTP " + std::to_string(status) + " without a usable Retry-After");
-    }
-    if (status != 200) {
-        return Failed("HTTP " + std::to_string(status));
-    }
-    std::string why;
-    auto values = ParseRemoteDocument(transfer.body.bytes, why);
-    if (!values) {
-        return Failed("bad document: " + why);
-    }
-    FetchOutcome success;
-    success.kind = FetchOutcome::Kind::Success;
-    success.values = std::move(*values);
-    return success;
+    return OutcomeOfAnswer(status, transfer.retryAfter, transfer.body.bytes, Now());
 }
 
 } // namespace pellmoor

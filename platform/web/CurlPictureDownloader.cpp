@@ -4,6 +4,7 @@
 #include "engine/core/ServiceCalls.h"
 #include "engine/io/Utf8.h"
 #include "platform/curl/CurlLibrary.h"
+#include "platform/web/PictureBody.h"
 
 #include <algorithm>
 #include <atomic>
@@ -69,83 +70,24 @@ bool Inside(const std::filesystem::path& folder, const std::filesystem::path& pa
     return !relative.empty() && !relative.is_absolute() && *relative.begin() != "..";
 }
 
-PictureResponse Failure(WebRequestResult kind, std::string error, long code = 0) {
-    PictureResponse response;
-    response.result = kind;
-    response.responseCode = code;
-    response.error = std::move(error);
-    return response;
-}
-
-PictureResponse Decode(const std::string& body, const CurlPictureDownloaderOptions& options, long code) {
-    std::string why;
-    const std::optional<PictureProbe> probe = ProbePicture(body, why);
-    if (!probe) {
-        if (!why.empty()) {
-            why[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(why[0])));
-        }
-        return Failure(WebRequestResult::DataProcessingError, why, code);
-    }
-    PixelSize size;
-    if (probe->format == PictureFormat::Svg) {
-        size = FitWithin(probe->width, probe->height, options.maxWidth, options.maxHeight);
-    } else if (probe->width > options.maxWidth || probe->height > options.maxHeight) {
-        return Failure(WebRequestResult::DataProcessingError,
-                       "The picture is " + std::to_string(static_cast<long long>(probe->width)) + " x " +
-                           std::to_string(static_cast<long long>(probe->height)) + " pixels; at most " +
-                           std::to_string(options.maxWidth) + " x " + std::to_string(options.maxHeight) +
-                           " are accepted",
-                       code);
-    } else {
-        size = {static_cast<int>(probe->width), static_cast<int>(probe->height)};
-    }
-    if (options.decoder == nullptr) {
-        return Failure(WebRequestResult::DataProcessingError, "No picture decoder in this build", code);
-    }
-    std::string error;
-    std::optional<Texture2D> texture = options.decoder->Decode(body, *probe, size, error);
-    // Raster pictures come out at their own size; an SVG anywhere inside the size it was drawn for.
-    const bool sized = texture && texture->width >= 1 && texture->height >= 1 &&
-                       (probe->format == PictureFormat::Svg
-                            ? texture->width <= size.width && texture->height <= size.height
-                            : texture->width == size.width && texture->height == size.height) &&
-                       texture->rgba.size() ==
-                           static_cast<size_t>(texture->width) * static_cast<size_t>(texture->height) * 4;
-    if (!sized) {
-        return Failure(WebRequestResult::DataProcessingError,
-                       "The " + std::string(PictureFormatName(probe->format)) + " picture cannot be decoded" +
-                           (error.empty() ? std::string() : ": " + error),
-                       code);
-    }
-    PictureResponse response;
-    response.result = WebRequestResult::Success;
-    response.responseCode = code;
-    response.texture = std::make_shared<const Texture2D>(std::move(*texture));
-    return response;
-}
-
-std::string TooLarge(size_t limit) {
-    return "The picture is larger than " + std::to_string(limit) + " bytes";
-}
-
 PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOptions& options) {
     std::error_code ec;
     if (!std::filesystem::is_regular_file(path, ec)) {
-        return Failure(WebRequestResult::ConnectionError, "Cannot open the picture file " + path);
+        return PictureFailure(WebRequestResult::ConnectionError, "Cannot open the picture file " + path);
     }
     const auto bytes = std::filesystem::file_size(path, ec);
     if (ec) {
-        return Failure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
+        return PictureFailure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
     }
     if (bytes > options.maxBytes) {
-        return Failure(WebRequestResult::DataProcessingError, TooLarge(options.maxBytes));
+        return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(options.maxBytes));
     }
     std::ifstream in(path, std::ios::binary);
     std::string body(static_cast<size_t>(bytes), '\0');
     if (!in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
-        return Failure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
+        return PictureFailure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
     }
-    return Decode(body, options, 0);
+    return DecodePictureBody(body, {options.decoder, options.maxWidth, options.maxHeight}, 0);
 }
 
 struct Transfer {
@@ -176,11 +118,11 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
     std::string why;
     const CurlLibrary* api = Curl(&why);
     if (api == nullptr) {
-        return Failure(WebRequestResult::ConnectionError, why);
+        return PictureFailure(WebRequestResult::ConnectionError, why);
     }
     std::unique_ptr<CURL, void (*)(CURL*)> curl(api->easy_init(), api->easy_cleanup);
     if (!curl) {
-        return Failure(WebRequestResult::ConnectionError, "libcurl could not start a transfer");
+        return PictureFailure(WebRequestResult::ConnectionError, "libcurl could not start a transfer");
     }
     Transfer transfer;
     transfer.body.limit = options.maxBytes;
@@ -203,39 +145,28 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
     long status = 0;
     api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     if (code == CURLE_ABORTED_BY_CALLBACK) {
-        return Failure(WebRequestResult::ConnectionError, "The download was cut short: the game is closing");
+        return PictureFailure(WebRequestResult::ConnectionError,
+                              "The download was cut short: the game is closing");
     }
     if (transfer.body.tooLarge || code == CURLE_FILESIZE_EXCEEDED) {
-        return Failure(WebRequestResult::DataProcessingError, TooLarge(options.maxBytes), status);
+        return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(options.maxBytes),
+                              status);
     }
     if (code != CURLE_OK) {
-        return Failure(WebRequestResult::ConnectionError,
-                       errorText[0] != '\0' ? std::string(errorText) : std::string(api->easy_strerror(code)),
-                       status);
+        return PictureFailure(
+            WebRequestResult::ConnectionError,
+            errorText[0] != '\0' ? std::string(errorText) : std::string(api->easy_strerror(code)), status);
     }
     if (status >= 400) {
-        return Failure(WebRequestResult::ProtocolError,
-                       transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine,
-                       status);
+        return PictureFailure(
+            WebRequestResult::ProtocolError,
+            transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine, status);
     }
-    return Decode(transfer.body.bytes, options, status);
+    return DecodePictureBody(transfer.body.bytes, {options.decoder, options.maxWidth, options.maxHeight},
+                             status);
 }
 
 } // namespace
-
-std::string_view WebRequestResultName(WebRequestResult result) {
-    switch (result) {
-    case WebRequestResult::Success:
-        return "Success";
-    case WebRequestResult::ConnectionError:
-        return "ConnectionError";
-    case WebRequestResult::ProtocolError:
-        return "ProtocolError";
-    case WebRequestResult::DataProcessingError:
-        return "DataProcessingError";
-    }
-    return "ConnectionError";
-}
 
 PictureAddress ResolvePictureAddress(std::string_view url, std::string_view baseUrl) {
     PictureAddress address;
@@ -344,14 +275,14 @@ AsyncOperation<PictureResponse> CurlPictureDownloader::GetTexture(std::string_vi
     AsyncOperation<PictureResponse> operation;
     PictureAddress address = ResolvePictureAddress(url, m_Options.baseUrl);
     if (!address.error.empty()) {
-        operation.Complete(Failure(WebRequestResult::ConnectionError, address.error));
+        operation.Complete(PictureFailure(WebRequestResult::ConnectionError, address.error));
         return operation;
     }
     std::lock_guard lock(m_Mutex);
     ReapFinished();
     if (m_Workers.size() >= kMaxRunning) {
         operation.Complete(
-            Failure(WebRequestResult::ConnectionError, "Too many pictures are downloading at once"));
+            PictureFailure(WebRequestResult::ConnectionError, "Too many pictures are downloading at once"));
         return operation;
     }
     auto done = std::make_shared<std::atomic<bool>>(false);

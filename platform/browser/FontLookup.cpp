@@ -1,0 +1,20 @@
+// The page's fonts: the game ships its two faces in the preloaded files, so the lookup is a name.
+#include "platform/sdl/FontLookup.h"
+
+namespace pellmoor::sdl {
+
+struct FontLookupWarmUp::State {};
+
+std::string FindFontFile(const std::string& family, bool bold, std::string* matchedFamily) {
+    if (matchedFamily != nullptr) {
+        *matchedFamily = family;
+    }
+    return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
+}
+
+FontLookupWarmUp::FontLookupWarmUp() = default;
+FontLookupWarmUp::~FontLookupWarmUp() = default;
+
+void FontLookupWarmUp::Wait() {}
+
+} // namespace pellmoor::sdl
