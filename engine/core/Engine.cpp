@@ -593,7 +593,7 @@ void Engine::RunRoutines() {
             continue;
         }
         // Copy out: resuming may start routines and grow the list.
-        const auto handle = m_Routines[i].handle;
+        auto handle = m_Routines[i].handle;
         const RoutineId id = m_Routines[i].id;
         handle.promise().wait = RoutineWait{};
         m_RunningRoutine = id;

@@ -1,5 +1,6 @@
 #include "engine/io/Content.h"
 
+#include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
 
@@ -338,9 +339,9 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
                 }
             };
             std::vector<std::future<void>> workers;
-            // Deferred as well: where no thread can be had, the share is read when it is waited for.
+            // Where no thread can be had, the share is read when it is waited for.
             for (std::size_t w = 0; w < std::min(kWorkers, count); ++w) {
-                workers.push_back(std::async(std::launch::async | std::launch::deferred, work, w));
+                workers.push_back(StartBeside(work, w));
             }
             std::optional<ContentFault> translationsFault;
             try {

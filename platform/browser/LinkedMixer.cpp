@@ -6,9 +6,21 @@ namespace pellmoor::sdl {
 
 const MixerLibrary* Mixer(std::string* /*why*/) {
     static const MixerLibrary linked{
-        &Mix_Init,      &Mix_Quit,     &Mix_OpenAudio,   &Mix_CloseAudio, &Mix_QuerySpec,
-        &Mix_AllocateChannels, &Mix_ReserveChannels, &Mix_LoadWAV_RW, &Mix_FreeChunk,
-        &Mix_PlayChannel, &Mix_HaltChannel, &Mix_Volume, &Mix_Playing, &Mix_Pause, &Mix_Resume,
+        &Mix_Init,
+        &Mix_Quit,
+        &Mix_OpenAudio,
+        &Mix_CloseAudio,
+        &Mix_QuerySpec,
+        &Mix_AllocateChannels,
+        &Mix_ReserveChannels,
+        &Mix_LoadWAV_RW,
+        &Mix_FreeChunk,
+        &Mix_PlayChannel,
+        &Mix_HaltChannel,
+        &Mix_Volume,
+        &Mix_Playing,
+        &Mix_Pause,
+        &Mix_Resume,
     };
     return &linked;
 }

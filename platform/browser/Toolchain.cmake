@@ -9,6 +9,8 @@ endif()
 
 # Exceptions are off by default in this toolchain (a throw aborts); the JSON library throws.
 add_compile_options(-fexceptions)
+# Its compiler warns that the experimental coroutine names it needs are going away; they are what it has.
+add_compile_options(-Wno-deprecated-experimental-coroutine)
 add_link_options(-fexceptions)
 # The standard header this toolchain's library lacks.
 include_directories(SYSTEM ${CMAKE_CURRENT_SOURCE_DIR}/platform/browser/compat)

@@ -14,14 +14,6 @@ namespace pellmoor {
 
 namespace {
 
-constexpr const char* kService = "remote_config";
-
-void Record(ServiceCallLog* calls, const char* call, nlohmann::json args = nlohmann::json::object()) {
-    if (calls != nullptr) {
-        calls->Record(kService, call, std::move(args));
-    }
-}
-
 bool CurlSpeaks(const CurlLibrary& curl, const std::string& scheme) {
     const curl_version_info_data* info = curl.version_info(CURLVERSION_NOW);
     if (info == nullptr || info->protocols == nullptr) {
@@ -71,37 +63,30 @@ int Progress(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
 } // namespace
 
 CurlRemoteConfig::CurlRemoteConfig(CurlRemoteConfigOptions options)
-    : m_Options(std::move(options)),
-      m_Scheme(m_Options.source == "none" ? "none" : UrlScheme(m_Options.source)),
-      m_Pool(std::make_shared<WorkerPool>(m_Options.workerThreads)) {}
+    : CurlRemoteConfig(options, std::make_shared<WorkerPool>(options.workerThreads)) {}
+
+CurlRemoteConfig::CurlRemoteConfig(CurlRemoteConfigOptions options, std::shared_ptr<WorkerPool> pool)
+    : RemoteConfigClient({options.source, options.now, options.calls, options.log}, pool),
+      m_Options(std::move(options)), m_Pool(std::move(pool)) {}
 
 CurlRemoteConfig::~CurlRemoteConfig() {
     m_Pool->Shutdown();
 }
 
-std::chrono::system_clock::time_point CurlRemoteConfig::Now() const {
-    return m_Options.now ? m_Options.now() : std::chrono::system_clock::now();
-}
-
 Task<DependencyStatus> CurlRemoteConfig::CheckAndFixDependenciesAsync() {
-    Record(m_Options.calls, "CheckAndFixDependencies");
+    Record("CheckAndFixDependencies");
     auto task = Task<DependencyStatus>::Create(m_Pool);
     const bool posted = m_Pool->Post([this, task] {
-        if (m_Scheme == "none") {
+        if (Scheme() == "none") {
             task.Complete(DependencyStatus::Available);
         } else if (std::string why; Curl(&why) == nullptr) {
-            if (m_Options.log != nullptr) {
-                m_Options.log->Warning("Remote parameters cannot be fetched: " + why);
-            }
+            Warn("Remote parameters cannot be fetched: " + why);
             task.Complete(DependencyStatus::UnavailableOther);
-        } else if (m_Scheme != "http" && m_Scheme != "https" && m_Scheme != "file") {
-            if (m_Options.log != nullptr) {
-                m_Options.log->Warning(
-                    "Remote parameters can come from an http, https or file URL, or none; not " +
-                    RedactedUrl(m_Options.source));
-            }
+        } else if (Scheme() != "http" && Scheme() != "https" && Scheme() != "file") {
+            Warn("Remote parameters can come from an http, https or file URL, or none; not " +
+                 RedactedUrl(Source()));
             task.Complete(DependencyStatus::UnavailableInvalid);
-        } else if (!CurlSpeaks(*Curl(), m_Scheme)) {
+        } else if (!CurlSpeaks(*Curl(), Scheme())) {
             task.Complete(DependencyStatus::UnavailableMissing);
         } else {
             task.Complete(DependencyStatus::Available);
@@ -113,47 +98,13 @@ Task<DependencyStatus> CurlRemoteConfig::CheckAndFixDependenciesAsync() {
     return task;
 }
 
-Task<NoValue> CurlRemoteConfig::FetchAsync(std::chrono::seconds cacheExpiration) {
-    Record(m_Options.calls, "Fetch", {{"cacheExpiration", cacheExpiration.count()}});
-    auto task = Task<NoValue>::Create(m_Pool);
-    if (m_Store.TryFinishWithoutRequest(Now(), cacheExpiration, task)) {
-        return task;
-    }
-    if (m_Scheme == "none") {
-        m_Store.Finish(FailedFetch("no source of remote parameters"), Now(), task);
-        return task;
-    }
-    const bool posted = m_Pool->Post([this, task] {
-        const FetchOutcome outcome = Transfer();
-        if (outcome.kind == FetchOutcome::Kind::Failed && m_Options.log != nullptr) {
-            m_Options.log->Warning("Remote parameters from " + RedactedUrl(m_Options.source) +
-                                   " were not received: " + outcome.error);
-        }
-        m_Store.Finish(outcome, Now(), task);
-    });
+void CurlRemoteConfig::StartTransfer(const Task<NoValue>& task) {
+    const bool posted = m_Pool->Post([this, task] { Finish(Transfer(), task); });
     if (!posted) {
         FetchOutcome canceled;
         canceled.kind = FetchOutcome::Kind::Canceled;
-        m_Store.Finish(canceled, Now(), task);
+        Finish(canceled, task);
     }
-    return task;
-}
-
-ConfigInfo CurlRemoteConfig::Info() const {
-    Record(m_Options.calls, "Info");
-    return m_Store.Info();
-}
-
-Task<bool> CurlRemoteConfig::ActivateAsync() {
-    Record(m_Options.calls, "Activate");
-    auto task = Task<bool>::Create(m_Pool);
-    task.Complete(m_Store.Activate());
-    return task;
-}
-
-ConfigValue CurlRemoteConfig::GetValue(std::string_view key) const {
-    Record(m_Options.calls, "GetValue", {{"key", std::string(key)}});
-    return m_Store.Get(key);
 }
 
 FetchOutcome CurlRemoteConfig::Transfer() const {
@@ -172,13 +123,13 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
     char errorText[CURL_ERROR_SIZE] = {};
 
     CURL* handle = curl.get();
-    api->easy_setopt(handle, CURLOPT_URL, m_Options.source.c_str());
+    api->easy_setopt(handle, CURLOPT_URL, Source().c_str());
     // A plain http source may be sent on to https, never the other way round.
-    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, m_Scheme == "http" ? "http,https" : m_Scheme.c_str());
-    if (m_Scheme != "file") {
+    api->easy_setopt(handle, CURLOPT_PROTOCOLS_STR, Scheme() == "http" ? "http,https" : Scheme().c_str());
+    if (Scheme() != "file") {
         api->easy_setopt(handle, CURLOPT_FOLLOWLOCATION, 1L);
         api->easy_setopt(handle, CURLOPT_MAXREDIRS, 5L);
-        api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, m_Scheme == "https" ? "https" : "http,https");
+        api->easy_setopt(handle, CURLOPT_REDIR_PROTOCOLS_STR, Scheme() == "https" ? "https" : "http,https");
     }
     ApplyTransferSettings(*api, handle,
                           {m_Options.connectTimeout, m_Options.totalTimeout, errorText, &transfer.body,
@@ -200,7 +151,7 @@ FetchOutcome CurlRemoteConfig::Transfer() const {
                                                 : std::string(api->easy_strerror(code)));
     }
     long status = 200; // a file read without error counts as a full answer
-    if (m_Scheme != "file") {
+    if (Scheme() != "file") {
         api->easy_getinfo(handle, CURLINFO_RESPONSE_CODE, &status);
     }
     return OutcomeOfAnswer(status, transfer.retryAfter, transfer.body.bytes, Now());

@@ -13,8 +13,7 @@
 // Dependencies: libcurl; the engine's log and service-call record.
 #pragma once
 
-#include "platform/remote_config/ConfigStore.h"
-#include "platform/remote_config/RemoteConfig.h"
+#include "platform/remote_config/RemoteConfigClient.h"
 #include "platform/remote_config/WorkerPool.h"
 
 #include <chrono>
@@ -43,7 +42,7 @@ struct CurlRemoteConfigOptions {
     Log* log = nullptr;
 };
 
-class CurlRemoteConfig final : public RemoteConfigService, public RemoteConfigInstance {
+class CurlRemoteConfig final : public RemoteConfigClient {
 public:
     explicit CurlRemoteConfig(CurlRemoteConfigOptions options);
     ~CurlRemoteConfig() override;
@@ -51,20 +50,13 @@ public:
     CurlRemoteConfig& operator=(const CurlRemoteConfig&) = delete;
 
     Task<DependencyStatus> CheckAndFixDependenciesAsync() override;
-    RemoteConfigInstance& DefaultInstance() override { return *this; }
-
-    Task<NoValue> FetchAsync(std::chrono::seconds cacheExpiration) override;
-    ConfigInfo Info() const override;
-    Task<bool> ActivateAsync() override;
-    ConfigValue GetValue(std::string_view key) const override;
 
 private:
-    std::chrono::system_clock::time_point Now() const;
+    CurlRemoteConfig(CurlRemoteConfigOptions options, std::shared_ptr<WorkerPool> pool);
+    void StartTransfer(const Task<NoValue>& task) override;
     FetchOutcome Transfer() const;
 
     CurlRemoteConfigOptions m_Options;
-    std::string m_Scheme;
-    ConfigStore m_Store;
     std::shared_ptr<WorkerPool> m_Pool;
 };
 

@@ -78,12 +78,13 @@ std::optional<std::chrono::system_clock::time_point> ParseHttpDate(std::string_v
     }
     // The clock counts nanoseconds, which run out in 2262 (and before 1678); a date beyond that is
     // simply very far away, and converting it as it stands would overflow.
-    constexpr std::time_t kReach =
+    // Counted in 64 bits: on some targets time_t itself is narrower than the clock's reach.
+    constexpr long long kReach =
         std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::duration::max()).count();
-    if (seconds > kReach) {
+    if (static_cast<long long>(seconds) > kReach) {
         return std::chrono::system_clock::time_point::max();
     }
-    if (seconds < -kReach) {
+    if (static_cast<long long>(seconds) < -kReach) {
         return std::chrono::system_clock::time_point::min();
     }
     return std::chrono::system_clock::from_time_t(seconds);

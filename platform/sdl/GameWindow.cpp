@@ -481,6 +481,11 @@ Vec2 GameWindow::CanvasToWindow(Vec2 canvas) const {
     return {pixels.x / m_State->pixelsPerPointX, pixels.y / m_State->pixelsPerPointY};
 }
 
+Vec2 GameWindow::WindowToCanvas(Vec2 window) const {
+    return m_State->mapping.ToCanvas(
+        {window.x * m_State->pixelsPerPointX, window.y * m_State->pixelsPerPointY});
+}
+
 std::uint64_t GameWindow::FramesPresented() const {
     return m_State->framesPresented;
 }

@@ -103,6 +103,8 @@ public:
 
     // Where a canvas point is in window coordinates, which is what mouse events carry.
     Vec2 CanvasToWindow(Vec2 canvas) const;
+    // The canvas point under a window point (the inverse of CanvasToWindow).
+    Vec2 WindowToCanvas(Vec2 window) const;
     // Textures the window's renderer has made so far; a steady screen adds none.
     std::size_t TexturesCreated() const;
     // Frames drawn and presented so far. The engine steps every frame, but a frame that would show

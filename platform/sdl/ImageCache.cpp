@@ -1,6 +1,7 @@
 // Sprite loading and caching for ImageCache.h. Dependencies: SDL2, SDL2_image.
 #include "platform/sdl/ImageCache.h"
 
+#include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "platform/sdl/PictureDiskCache.h"
@@ -197,10 +198,9 @@ void ImageCache::Prefetch(const std::string& name, int width, int height) {
     if (m_Entries.count(key) != 0 || m_Decoding.count(key) != 0) {
         return;
     }
-    // Deferred as well: where no thread can be had, Get() decodes it when it is asked for.
+    // Where no thread can be had, Get() decodes it when it is asked for.
     m_Decoding.emplace(std::move(key),
-                       std::async(std::launch::async | std::launch::deferred, Decode,
-                                  m_ImagesDir + "/" + name + ".svg", true, width, height, m_Disk));
+                       StartBeside(Decode, m_ImagesDir + "/" + name + ".svg", true, width, height, m_Disk));
 }
 
 Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log) {

@@ -55,6 +55,9 @@ bool RecordingUrlOpener::OpenURL(std::string_view url) {
         return false;
     }
     m_Engine.GetLog().Info("Opening " + Shown(url));
+    if (m_Launch) {
+        m_Launch(std::string(url));
+    }
     return true;
 }
 

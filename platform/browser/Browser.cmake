@@ -1,0 +1,50 @@
+# The page: platform/browser's front end linked with every shared layer into pellmoor.js and
+# pellmoor.wasm, the content and the two font faces preloaded into pellmoor.data, and the page's
+# own files beside them, all in PELLMOOR_WEB_OUT: static files any web server can host.
+set(PELLMOOR_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page's files are written")
+find_file(PELLMOOR_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(PELLMOOR_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+pellmoor_layer(pellmoor_browser DIRS platform/browser LIBS pellmoor_app)
+
+# The files the program reads, gathered in one folder so the packager sees nothing else.
+set(_preload ${CMAKE_BINARY_DIR}/preload)
+file(GLOB_RECURSE _content CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/content/*)
+add_custom_command(
+  OUTPUT ${_preload}/stamp
+  COMMAND ${CMAKE_COMMAND} -E rm -rf ${_preload}/content ${_preload}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${_preload}/content
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${_preload}/fonts
+  COMMAND ${CMAKE_COMMAND} -E copy ${PELLMOOR_FONT_REGULAR} ${PELLMOOR_FONT_BOLD} ${_preload}/fonts/
+  COMMAND ${CMAKE_COMMAND} -E touch ${_preload}/stamp
+  DEPENDS ${_content}
+  COMMENT "Gathering the page's preloaded files")
+add_custom_target(pellmoor_preload DEPENDS ${_preload}/stamp)
+
+add_executable(pellmoor platform/browser/main.cpp)
+add_dependencies(pellmoor pellmoor_preload)
+target_link_libraries(pellmoor PRIVATE pellmoor_browser pellmoor_warnings)
+set_target_properties(pellmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLMOOR_WEB_OUT} SUFFIX ".js")
+target_link_options(pellmoor PRIVATE
+  -sENVIRONMENT=web
+  -sALLOW_MEMORY_GROWTH=1
+  -sINITIAL_MEMORY=33554432
+  -sFORCE_FILESYSTEM=1
+  -sEXIT_RUNTIME=0
+  "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
+  "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','UTF8ToString']"
+  # SDL's audio and main loop call these from the toolchain's library, which leaves them out unless asked.
+  -sDEFAULT_LIBRARY_FUNCS_TO_INCLUDE=@${CMAKE_CURRENT_LIST_DIR}/library-functions.json
+  "SHELL:--preload-file ${_preload}/content@/content"
+  "SHELL:--preload-file ${_preload}/fonts@/fonts")
+
+# The page itself and the default remote parameters, served beside it as the game fetches them.
+file(GLOB _page CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/page/*)
+add_custom_command(
+  OUTPUT ${PELLMOOR_WEB_OUT}/index.html
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PELLMOOR_WEB_OUT}
+  COMMAND ${CMAKE_COMMAND} -E copy ${_page} ${PELLMOOR_WEB_OUT}/
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/remote-config.json ${PELLMOOR_WEB_OUT}/
+  DEPENDS ${_page} ${CMAKE_SOURCE_DIR}/content/remote-config.json
+  COMMENT "Copying the page")
+add_custom_target(pellmoor_page ALL DEPENDS ${PELLMOOR_WEB_OUT}/index.html)

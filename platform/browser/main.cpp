@@ -1,0 +1,261 @@
+// pellmoor in a page: the page script (page/page.js) turns the address's query into a command line,
+// writes the stored files back and starts this; the game then runs on the browser's animation
+// frames, or, with ?driver, only through window.pellmoorDriver(line).
+#include "app/CommandLine.h"
+#include "app/StandIns.h"
+#include "engine/core/Engine.h"
+#include "engine/driver/Driver.h"
+#include "engine/io/Content.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
+#include "game/Game.h"
+#include "platform/browser/FetchPictureDownloader.h"
+#include "platform/browser/FetchRemoteConfig.h"
+#include "platform/browser/PageKeyboard.h"
+#include "platform/browser/PageServices.h"
+#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/SdlPictureDecoder.h"
+#include "platform/web/UrlOpener.h"
+
+#include <SDL.h>
+#include <cstdio>
+#include <emscripten.h>
+#include <memory>
+#include <random>
+
+using namespace pellmoor;
+using namespace pellmoor::browser;
+
+namespace {
+
+constexpr const char* kContentDir = "/content";
+constexpr const char* kDataDir = "/data";
+
+EM_JS(int, pellmoor_page_driver_mode, (), { return Module.pellmoorPage.driverMode ? 1 : 0; });
+EM_JS(void, pellmoor_page_ended, (int code), { Module.pellmoorPage.ended(code); });
+
+EngineOptions EngineOptionsFor(const LaunchOptions& options) {
+    EngineOptions engineOptions;
+    engineOptions.dataDir = kDataDir;
+    engineOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
+    return engineOptions;
+}
+
+FetchRemoteConfigOptions RemoteOptionsFor(const LaunchOptions& options, Engine& engine) {
+    FetchRemoteConfigOptions remote;
+    remote.client.source = options.remoteConfig.empty() ? "none" : options.remoteConfig;
+    remote.client.calls = &engine.ServiceCalls();
+    remote.client.log = &engine.GetLog();
+    return remote;
+}
+
+sdl::WindowOptions WindowOptionsFor(bool driverMode) {
+    sdl::WindowOptions window;
+    window.contentDir = kContentDir;
+    window.screenshotDir = kDataDir;
+    // The page's canvas sets the size; these are only where SDL starts from.
+    window.width = 390;
+    window.height = 844;
+    window.pacing = driverMode ? sdl::FramePacing::Fixed : sdl::FramePacing::Host;
+    return window;
+}
+
+// Everything the desktop's main keeps on its stack, kept here until the game quits: a page's main
+// returns to the browser while the game goes on. Members go in the reverse order of these lines.
+class BrowserGame final : public DriverHost {
+public:
+    BrowserGame(const LaunchOptions& options, GameContent content, const PlatformSettingsResult& platform,
+                bool driverMode)
+        : m_DriverMode(driverMode), m_Content(std::move(content)), m_Engine(EngineOptionsFor(options)),
+          m_Registered((RegisterGame(m_Engine, m_Content), true)),
+          m_RemoteConfig(RemoteOptionsFor(options, m_Engine)), m_UrlOpener(m_Engine, OpenInNewTab),
+          m_Clipboard(m_Engine.GetLog()), m_StandIns(m_Engine, platform, options.deviceLanguage,
+                                                     ParseLocalDateTime(options.clock), m_Clipboard),
+          // A driven page shares through the in-game sheet, so what a script sees does not depend on
+          // the browser it runs in.
+          m_Share(m_Engine, m_StandIns.shareSheet, !driverMode), m_Pictures(PictureOptionsFor(options)),
+          m_Window(m_Engine, WindowOptionsFor(driverMode)), m_Stored(kDataDir, m_Engine.GetLog()),
+          m_Driver(m_Engine, *this) {
+        m_Engine.Provide<RemoteConfigService>(&m_RemoteConfig);
+        m_Engine.Provide<UrlOpener>(&m_UrlOpener);
+        m_Engine.Provide<ShareSheet>(&m_Share);
+        m_Engine.Provide<PictureDownloader>(&m_Pictures);
+    }
+
+    ~BrowserGame() override { m_Engine.Shutdown(); }
+
+    std::optional<std::string> Open() { return m_Window.Open(); }
+    bool Start(const LaunchOptions& options) {
+        return m_Engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()));
+    }
+    bool DriverMode() const { return m_DriverMode; }
+    bool HasQuit() const { return m_Engine.HasQuit(); }
+
+    // One frame with what the page's keyboard typed since the last, then what follows a frame.
+    void RunFrame(const FrameInput& input) override {
+        FrameInput merged = input;
+        m_Keyboard.TakeInto(merged);
+        m_Window.RunFrame(merged);
+        m_Keyboard.AfterFrame(m_Engine, m_Window);
+        m_Stored.Sync();
+    }
+    std::optional<std::string> Screenshot(const std::string& path) override { return m_Window.SavePng(path); }
+
+    std::string Drive(std::string_view line) { return Driver::Serialize(m_Driver.Execute(line)); }
+    bool DriverFinished() const { return m_Driver.Finished(); }
+
+    PageKeyboard& Keyboard() { return m_Keyboard; }
+    bool FieldAt(float x, float y) {
+        const HitResult hit = m_Engine.Ui().HitTest(m_Window.WindowToCanvas({x, y}));
+        const InputField* field = hit.handler != nullptr ? hit.handler->GetComponent<InputField>() : nullptr;
+        return field != nullptr && field->interactable;
+    }
+    void SyncStorage() { m_Stored.Sync(); }
+
+private:
+    FetchPictureDownloaderOptions PictureOptionsFor(const LaunchOptions& options) {
+        FetchPictureDownloaderOptions pictures;
+        pictures.baseUrl = options.remoteConfig == "none" ? std::string() : options.remoteConfig;
+        pictures.limits.decoder = &m_Decoder;
+        pictures.calls = &m_Engine.ServiceCalls();
+        return pictures;
+    }
+
+    bool m_DriverMode;
+    GameContent m_Content;
+    Engine m_Engine;
+    bool m_Registered;
+    FetchRemoteConfig m_RemoteConfig;
+    RecordingUrlOpener m_UrlOpener;
+    PageClipboard m_Clipboard;
+    StandIns m_StandIns;
+    PageShareSheet m_Share;
+    const sdl::SdlPictureDecoder m_Decoder;
+    FetchPictureDownloader m_Pictures;
+    sdl::GameWindow m_Window;
+    StoredFolder m_Stored;
+    PageKeyboard m_Keyboard;
+    Driver m_Driver;
+};
+
+BrowserGame* g_Game = nullptr;
+
+void End() {
+    if (g_Game == nullptr) {
+        return;
+    }
+    if (!g_Game->DriverMode()) {
+        emscripten_cancel_main_loop();
+    }
+    // Settings written while the game shuts down are stored before the page hears it ended.
+    delete g_Game;
+    g_Game = nullptr;
+    pellmoor_page_ended(0);
+}
+
+void Frame() {
+    if (g_Game == nullptr) {
+        return;
+    }
+    g_Game->RunFrame({});
+    if (g_Game->HasQuit()) {
+        End();
+    }
+}
+
+int Fail(const std::string& why, int code) {
+    std::fprintf(stderr, "%s\n", why.c_str());
+    pellmoor_page_ended(code);
+    return code;
+}
+
+} // namespace
+
+extern "C" {
+
+// One automation command in, its JSON answer out (docs/driver.md), for window.pellmoorDriver.
+EMSCRIPTEN_KEEPALIVE const char* pellmoor_driver(const char* line) {
+    static std::string answer;
+    if (g_Game == nullptr) {
+        answer = R"({"ok":false,"error":"the game is not running"})";
+        return answer.c_str();
+    }
+    answer = g_Game->Drive(line != nullptr ? line : "");
+    if (g_Game->DriverFinished() || g_Game->HasQuit()) {
+        End();
+    }
+    return answer.c_str();
+}
+
+// Whether a text field is under a point of the canvas element (CSS pixels from its corner): the
+// page focuses its own text input inside the touch itself, which phones require to show a keyboard.
+EMSCRIPTEN_KEEPALIVE int pellmoor_field_at(float x, float y) {
+    return g_Game != nullptr && g_Game->FieldAt(x, y) ? 1 : 0;
+}
+
+// What the phone's keyboard typed: text, or a number of code points taken back.
+EMSCRIPTEN_KEEPALIVE void pellmoor_typed(const char* text, int backspaces) {
+    if (g_Game != nullptr) {
+        g_Game->Keyboard().Typed(text != nullptr ? text : "", backspaces);
+    }
+}
+
+// The back key pressed while the page's text input had the keyboard.
+EMSCRIPTEN_KEEPALIVE void pellmoor_back() {
+    if (g_Game != nullptr) {
+        g_Game->Keyboard().Back();
+    }
+}
+
+// The page went out of sight: a player sees the app go to the background at once, and what the
+// game stores on the way is kept before the tab may be closed. Coming back arrives as SDL's own
+// event with the next frame.
+EMSCRIPTEN_KEEPALIVE void pellmoor_hidden() {
+    if (g_Game == nullptr) {
+        return;
+    }
+    if (!g_Game->DriverMode()) {
+        FrameInput input;
+        input.background = true;
+        g_Game->RunFrame(input);
+    }
+    g_Game->SyncStorage();
+}
+
+} // extern "C"
+
+int main(int argc, char** argv) {
+    const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
+    if (!parsed.error.empty()) {
+        return Fail("pellmoor: " + parsed.error, 2);
+    }
+    const LaunchOptions& options = parsed.options;
+    ContentResult content = LoadContent(kContentDir);
+    if (!content.error.empty()) {
+        return Fail(content.error, 2);
+    }
+    const PlatformSettingsResult platform = LoadLaunchPlatform(options.platformFile, kContentDir);
+    if (!platform.error.empty()) {
+        return Fail(platform.error, 2);
+    }
+    // The page's canvas, sized by the page; SDL keeps the keyboard for the whole page but leaves
+    // the page's own text input alone (page.js stops its keys).
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
+    const bool driverMode = pellmoor_page_driver_mode() != 0;
+    g_Game = new BrowserGame(options, std::move(*content.content), platform, driverMode);
+    if (auto error = g_Game->Open()) {
+        delete g_Game;
+        g_Game = nullptr;
+        return Fail("pellmoor: " + *error, 1);
+    }
+    if (!g_Game->Start(options)) {
+        delete g_Game;
+        g_Game = nullptr;
+        return Fail("pellmoor: the first scene could not be loaded", 2);
+    }
+    if (!driverMode) {
+        // At the display's rate; the window measures each frame's time itself.
+        emscripten_set_main_loop(Frame, 0, 0);
+    }
+    return 0;
+}

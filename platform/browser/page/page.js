@@ -1,0 +1,289 @@
+// The page around the game: turns the address's query into the game's command line, puts the
+// stored files back before the game starts, keeps the canvas filling the screen, hands the phone's
+// keyboard to the game's fields, starts sound at the first touch, and offers the browser's own
+// share sheet, clipboard and new tabs to the game (platform/browser/PageServices.h).
+"use strict";
+
+(function () {
+  const query = new URLSearchParams(location.search);
+  const driverMode = query.has("driver");
+  const stage = document.getElementById("stage");
+  const canvas = document.getElementById("canvas");
+  const keyboard = document.getElementById("keyboard");
+  const notice = document.getElementById("notice");
+  const message = document.getElementById("message");
+  const storagePrefix = "pellmoor/data/";
+  const errors = [];
+
+  // The query mirrors the command line; the game checks each value as it checks its options.
+  const args = [];
+  const pass = (name, option) => {
+    if (query.has(name)) args.push(option, query.get(name));
+  };
+  pass("seed", "--seed");
+  pass("clock", "--clock");
+  args.push("--device-language", query.get("lang") || navigator.language || "en");
+  const remote = query.get("remote-config");
+  if (remote === "none") {
+    args.push("--remote-config", "none");
+  } else {
+    let source = "";
+    try {
+      source = new URL(remote || "remote-config.json", location.href).href;
+    } catch (error) {
+      source = remote; // the game refuses it with its own words
+    }
+    args.push("--remote-config", source);
+  }
+  const platformFile = "/launch/platform.json";
+  if (query.has("platform")) args.push("--platform", platformFile);
+
+  // Stored files hold text where they can, so the storage stays readable; anything else byte for byte.
+  const encodeStored = (bytes) => {
+    try {
+      return "t:" + new TextDecoder("utf-8", { fatal: true }).decode(bytes);
+    } catch (error) {
+      let text = "";
+      for (let i = 0; i < bytes.length; i += 4096) {
+        text += String.fromCharCode.apply(null, bytes.subarray(i, i + 4096));
+      }
+      return "b:" + text;
+    }
+  };
+  const decodeStored = (value) => {
+    if (value.startsWith("t:")) return new TextEncoder().encode(value.slice(2));
+    const text = value.startsWith("b:") ? value.slice(2) : value;
+    const bytes = new Uint8Array(text.length);
+    for (let i = 0; i < text.length; ++i) bytes[i] = text.charCodeAt(i) & 0xff;
+    return bytes;
+  };
+  const storage = () => {
+    try {
+      return window.localStorage;
+    } catch (error) {
+      return null;
+    }
+  };
+
+  const restoreStoredFiles = () => {
+    Module.FS.mkdir("/data");
+    const local = storage();
+    if (!local) return;
+    try {
+      for (let i = 0; i < local.length; ++i) {
+        const key = local.key(i);
+        if (!key || !key.startsWith(storagePrefix)) continue;
+        const name = key.slice(storagePrefix.length);
+        // Names come back as the game wrote them: one plain file name, nothing that climbs out.
+        if (!/^[A-Za-z0-9._-]+$/.test(name) || name === "." || name === "..") continue;
+        Module.FS.writeFile("/data/" + name, decodeStored(local.getItem(key) || ""));
+      }
+    } catch (error) {
+      console.warn("Stored settings could not be read back:", error);
+    }
+  };
+
+  const fetchPlatformFile = () => {
+    if (!query.has("platform")) return;
+    Module.addRunDependency("platform");
+    Module.FS.mkdir("/launch");
+    fetch(new URL(query.get("platform"), location.href).href, { cache: "no-store" })
+      .then((response) => (response.ok ? response.arrayBuffer() : Promise.reject(new Error("HTTP " + response.status))))
+      .then((body) => Module.FS.writeFile(platformFile, new Uint8Array(body)))
+      .catch((error) => console.warn("The platform settings could not be fetched:", error))
+      .finally(() => Module.removeRunDependency("platform"));
+  };
+
+  // While the phone's keyboard is up the visible part of the page shrinks; the game fits into it.
+  const fitStage = () => {
+    const view = window.visualViewport;
+    if (view && view.height < window.innerHeight - 1) {
+      stage.style.top = view.offsetTop + "px";
+      stage.style.bottom = "auto";
+      stage.style.height = view.height + "px";
+    } else {
+      stage.style.top = stage.style.bottom = stage.style.height = "";
+    }
+  };
+  if (window.visualViewport) {
+    window.visualViewport.addEventListener("resize", () => {
+      fitStage();
+      window.dispatchEvent(new Event("resize")); // SDL measures the canvas again on this
+    });
+  }
+
+  // Browsers start sound only from a gesture; the music waits for the first touch.
+  const resumeAudio = () => {
+    const sdl = Module.SDL2;
+    if (sdl && sdl.audioContext && sdl.audioContext.state !== "running") {
+      sdl.audioContext.resume().catch(() => {});
+    }
+  };
+  for (const type of ["pointerdown", "touchend", "keydown", "mousedown"]) {
+    window.addEventListener(type, resumeAudio, { capture: true, passive: true });
+  }
+
+  // No page gestures: no scrolling, pinch, double-tap zoom, pull-to-refresh or long-press menu.
+  const stop = (event) => event.preventDefault();
+  document.addEventListener("touchmove", (event) => { if (event.target !== keyboard) stop(event); }, { passive: false });
+  document.addEventListener("gesturestart", stop);
+  document.addEventListener("dblclick", stop);
+  document.addEventListener("contextmenu", stop);
+
+  // The keyboard: a touch on a field focuses the hidden input inside the touch, as phones require.
+  let shownText = "";
+  let composing = false;
+  const codePoints = (text) => Array.from(text);
+  const focusKeyboard = () => {
+    if (document.activeElement !== keyboard) keyboard.focus({ preventScroll: true });
+  };
+  const fieldUnder = (clientX, clientY) => {
+    if (!Module.calledRun || !Module._pellmoor_field_at) return false;
+    const box = canvas.getBoundingClientRect();
+    return Module._pellmoor_field_at(clientX - box.left, clientY - box.top) !== 0;
+  };
+  canvas.addEventListener("touchend", (event) => {
+    const touch = event.changedTouches[0];
+    if (touch && fieldUnder(touch.clientX, touch.clientY)) focusKeyboard();
+  }, { passive: true });
+  canvas.addEventListener("mouseup", (event) => {
+    if (fieldUnder(event.clientX, event.clientY)) focusKeyboard();
+  });
+  const typed = (text, backspaces) => Module.ccall("pellmoor_typed", null, ["string", "number"], [text, backspaces]);
+  keyboard.addEventListener("compositionstart", () => { composing = true; });
+  keyboard.addEventListener("compositionend", () => { composing = false; });
+  keyboard.addEventListener("input", () => {
+    const before = codePoints(shownText);
+    const after = codePoints(keyboard.value);
+    let same = 0;
+    while (same < before.length && same < after.length && before[same] === after[same]) ++same;
+    const added = after.slice(same).join("");
+    if (added.length > 0 || before.length > same) typed(added, before.length - same);
+    shownText = keyboard.value;
+  });
+  // The hidden input's keys are the game's alone: SDL, listening on the page, must not type them too.
+  for (const type of ["keydown", "keypress", "keyup"]) {
+    keyboard.addEventListener(type, (event) => {
+      event.stopPropagation();
+      if (type !== "keydown" || event.isComposing) return;
+      if (event.key === "Enter") {
+        event.preventDefault();
+        typed("\n", 0);
+      } else if (event.key === "Escape") {
+        event.preventDefault();
+        Module.ccall("pellmoor_back", null, [], []);
+      } else if (event.key === "Backspace" && keyboard.value === "") {
+        typed("", 1); // nothing for the input to take back, but the field may still hold text
+      }
+    });
+  }
+
+  const page = {
+    driverMode: driverMode,
+    keyboardFollow(focused, text, limit, multiline, x, y, w, h) {
+      if (!focused) {
+        if (document.activeElement === keyboard) keyboard.blur();
+        keyboard.value = shownText = "";
+        return;
+      }
+      keyboard.style.left = x + "px";
+      keyboard.style.top = y + "px";
+      keyboard.style.width = Math.max(w, 1) + "px";
+      keyboard.style.height = Math.max(h, 1) + "px";
+      keyboard.setAttribute("enterkeyhint", multiline ? "enter" : "done");
+      if (!composing && keyboard.value !== text) {
+        keyboard.value = shownText = text;
+        keyboard.setSelectionRange(text.length, text.length);
+      }
+      focusKeyboard();
+    },
+    canShare: () => typeof navigator.share === "function",
+    share(title, text) {
+      navigator.share({ title: title, text: text }).catch((error) => {
+        if (error && error.name !== "AbortError") console.warn("Share failed:", error);
+      });
+    },
+    copy(text) {
+      if (navigator.clipboard && navigator.clipboard.writeText) {
+        navigator.clipboard.writeText(text).catch((error) => console.warn("Copy failed:", error));
+        return true;
+      }
+      const area = document.createElement("textarea");
+      area.value = text;
+      document.body.appendChild(area);
+      area.select();
+      let copied = false;
+      try {
+        copied = document.execCommand("copy");
+      } catch (error) {
+        copied = false;
+      }
+      area.remove();
+      return copied;
+    },
+    open(url) {
+      window.open(url, "_blank", "noopener,noreferrer");
+    },
+    store(key, bytes) {
+      const local = storage();
+      if (!local) return "the browser's storage is off";
+      try {
+        local.setItem(key, encodeStored(bytes));
+        return "";
+      } catch (error) {
+        return (error && (error.name || error.message)) || "refused";
+      }
+    },
+    forget(key) {
+      const local = storage();
+      try {
+        if (local) local.removeItem(key);
+      } catch (error) {
+        // Nothing to take back then.
+      }
+    },
+    ended(code) {
+      window.pellmoorEnded = code;
+      message.textContent = code === 0 ? "Thanks for playing." : errors.slice(-3).join("\n") || "The game stopped.";
+      notice.querySelector("#spinner").hidden = true;
+      const again = document.createElement("button");
+      again.textContent = "Play again";
+      again.addEventListener("click", () => location.reload());
+      notice.appendChild(again);
+      notice.hidden = false;
+    },
+  };
+
+  document.addEventListener("visibilitychange", () => {
+    if (document.hidden && Module._pellmoor_hidden) Module._pellmoor_hidden();
+  });
+  window.addEventListener("pagehide", () => {
+    if (Module._pellmoor_hidden) Module._pellmoor_hidden();
+  });
+
+  window.pellmoorDriver = (line) => {
+    if (!window.pellmoorReady) return JSON.stringify({ ok: false, error: "the game is still loading" });
+    return Module.ccall("pellmoor_driver", "string", ["string"], [String(line)]);
+  };
+
+  window.Module = {
+    arguments: args,
+    canvas: canvas,
+    pellmoorPage: page,
+    print: (text) => console.log(text),
+    printErr: (text) => {
+      errors.push(text);
+      console.warn(text);
+    },
+    preRun: [restoreStoredFiles, fetchPlatformFile],
+    postRun: [
+      () => {
+        window.pellmoorReady = window.pellmoorEnded === undefined;
+        if (window.pellmoorReady) notice.hidden = true;
+      },
+    ],
+    setStatus: (text) => {
+      message.textContent = text ? "Loading…" : "";
+    },
+  };
+})();
