@@ -194,6 +194,11 @@ TEST_F(ContentTest, ReportsTheFirstFaultWithFilePointerAndReason) {
          "categories/standard.json: : parse error at line 1, column 15: ", true},
         {"invalid UTF-8", [](Folder& f) { f.raw["translations.json"] = "{\"OR\":[\"O\xC3(\"]}"; },
          "translations.json: : invalid UTF-8 at byte 9"},
+        {"nested too deep",
+         [&](Folder& f) {
+             f.raw[standard] = R"({"questions":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+         },
+         "categories/standard.json: : nested deeper than 64 levels"},
         {"duplicate key inside a later list element",
          [&](Folder& f) {
              // A text just before it checks that plain values count as elements too.

@@ -205,6 +205,9 @@ TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsUsed) {
         {"too small", R"({"MUSIC":-2147483649})", R"(value of "MUSIC" is -2147483649)"},
         {"invalid UTF-8", "{\"MUSIC\":1,\"name\":\"Zo\xEB\"}", "invalid UTF-8 at byte 21"},
         {"duplicate key", R"({"MUSIC":1,"MUSIC":0})", R"(key "MUSIC" appears more than once)"},
+        {"nested too deep",
+         R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"MUSIC":1})",
+         "nested deeper than 64 levels"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
