@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -87,7 +88,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
     return {};
 }
 
-ReadResult ReadWholeFile(const std::string& path) {
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -101,6 +102,16 @@ ReadResult ReadWholeFile(const std::string& path) {
         ::close(fd);
         result.error = "not a regular file";
         return result;
+    }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        result.bytes.clear();
+        result.status = ReadStatus::TooLarge;
+        result.error = "file is larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    };
+    if (maxBytes != 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return tooLarge();
     }
     char buffer[16384];
     for (;;) {
@@ -118,6 +129,10 @@ ReadResult ReadWholeFile(const std::string& path) {
             break;
         }
         result.bytes.append(buffer, static_cast<size_t>(got));
+        // The size was checked, but a file may still be growing while it is read.
+        if (maxBytes != 0 && result.bytes.size() > maxBytes) {
+            return tooLarge();
+        }
     }
     ::close(fd);
     result.status = ReadStatus::Ok;

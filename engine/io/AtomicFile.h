@@ -21,7 +21,9 @@ std::string AtomicTempPath(const std::string& path);
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 std::optional<size_t> crashAfterBytes = std::nullopt);
 
-enum class ReadStatus { Ok, Missing, Failed };
+// TooLarge: the file is over the reader's limit, which says something is wrong with it rather than
+// with reading it.
+enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Failed;
@@ -29,7 +31,8 @@ struct ReadResult {
     std::string error; // empty when Ok
 };
 
-ReadResult ReadWholeFile(const std::string& path);
+// Unlimited when maxBytes is 0.
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes = 0);
 
 // Flushes a folder's entries (a rename or a new name) to disk; some file systems refuse, which is
 // harmless because the rename itself already happened.

@@ -381,7 +381,7 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
 ContentResult LoadContent(const std::string& contentDir) {
     return LoadContentWith(
         [&contentDir](const std::string& file) {
-            return ReadWholeFile((std::filesystem::path(contentDir) / file).string());
+            return ReadWholeFile((std::filesystem::path(contentDir) / file).string(), kMaxContentFileBytes);
         },
         true);
 }

@@ -47,6 +47,10 @@ struct ContentResult {
     std::string error;
 };
 
+// Each file of the content is at most this large: the shipped category files are under 80 KB, and a
+// larger file is refused before it is read.
+inline constexpr size_t kMaxContentFileBytes = 8 * 1024 * 1024;
+
 // Reads categories.json, then every category file in button order, then translations.json, and stops
 // at the first fault.
 ContentResult LoadContent(const std::string& contentDir);

@@ -50,8 +50,12 @@ void Settings::Load() {
     // the last complete values and the leftover is just noise.
     ::unlink(AtomicTempPath(m_FilePath).c_str());
 
-    const ReadResult read = ReadWholeFile(m_FilePath);
+    const ReadResult read = ReadWholeFile(m_FilePath, kMaxSettingsBytes);
     if (read.status == ReadStatus::Missing) {
+        return;
+    }
+    if (read.status == ReadStatus::TooLarge) {
+        SetAside(read.error);
         return;
     }
     if (read.status == ReadStatus::Failed) {
@@ -201,11 +205,15 @@ void Settings::Persist() {
     if (!m_DataDir.empty()) {
         std::filesystem::create_directories(m_DataDir, error);
     }
+    const std::string bytes = ToJson().dump() + "\n";
     std::string failure;
     if (error) {
         failure = "Could not save settings: cannot create folder " + m_DataDir + " (" + error.message() + ")";
-    } else if (std::string why = WriteFileAtomically(m_FilePath, ToJson().dump() + "\n", m_CrashAfterBytes);
-               !why.empty()) {
+    } else if (bytes.size() > kMaxSettingsBytes) {
+        // The next launch would refuse such a file, so the last one it can read stays.
+        failure = "Could not save settings to " + m_FilePath + " (they would be larger than " +
+                  std::to_string(kMaxSettingsBytes) + " bytes)";
+    } else if (std::string why = WriteFileAtomically(m_FilePath, bytes, m_CrashAfterBytes); !why.empty()) {
         failure = "Could not save settings to " + m_FilePath + " (" + why + ")";
     }
     if (failure.empty()) {

@@ -22,8 +22,12 @@ class Settings {
 public:
     Settings(std::string dataDir, Log& log);
 
+    // Far above what the game stores; a file past it is damaged, not read.
+    static constexpr size_t kMaxSettingsBytes = 256 * 1024;
+
     // Replaces the values in memory with the stored ones. A missing file means a first run; a damaged
-    // one is set aside as settings.json.damaged (then .damaged.1, ...) and the game starts from defaults.
+    // one (not JSON, values of the wrong types, too large) is set aside as settings.json.damaged (then
+    // .damaged.1, ...) and the game starts from defaults.
     void Load();
 
     // A key holds one type at a time; asking for the other type gives the default.

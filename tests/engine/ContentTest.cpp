@@ -199,6 +199,9 @@ TEST_F(ContentTest, ReportsTheFirstFaultWithFilePointerAndReason) {
              f.raw[standard] = R"({"questions":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
          },
          "categories/standard.json: : nested deeper than 64 levels"},
+        {"file larger than the limit",
+         [&](Folder& f) { f.raw["translations.json"] = std::string(kMaxContentFileBytes + 1, ' '); },
+         "translations.json: : file is larger than 8388608 bytes"},
         {"duplicate key inside a later list element",
          [&](Folder& f) {
              // A text just before it checks that plain values count as elements too.

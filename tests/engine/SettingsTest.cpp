@@ -208,6 +208,8 @@ TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsUsed) {
         {"nested too deep",
          R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"MUSIC":1})",
          "nested deeper than 64 levels"},
+        {"larger than the limit", R"({"MUSIC":1,"x":")" + std::string(Settings::kMaxSettingsBytes, 'a') + R"("})",
+         "file is larger than 262144 bytes"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -298,6 +300,21 @@ TEST_F(SettingsTest, FailedWriteWarnsAndKeepsTheValueForThisRun) {
     const std::vector<std::string> warnings = Warnings(m_Log);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Could not save settings"), std::string::npos) << warnings[0];
+}
+
+TEST_F(SettingsTest, AValueThatWouldMakeTheFileTooLargeToReadIsKeptOnlyForThisRun) {
+    Settings settings(Dir("data"), m_Log);
+    settings.Load();
+    settings.SetInt("MUSIC", 1);
+    settings.SetString("note", std::string(Settings::kMaxSettingsBytes, 'a'));
+    EXPECT_EQ(settings.GetString("note").size(), Settings::kMaxSettingsBytes);
+    EXPECT_TRUE(m_Log.Contains("Could not save settings to " + settings.FilePath() +
+                               " (they would be larger than 262144 bytes)"));
+
+    Settings reloaded(Dir("data"), m_Log);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetInt("MUSIC"), 1);
+    EXPECT_FALSE(reloaded.HasKey("note"));
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderWarnsAndKeepsTheStoredFile) {
