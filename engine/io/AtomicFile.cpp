@@ -90,7 +90,7 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
 
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // ENOTDIR: a file sits where a folder on the path should be, so this file cannot exist either.
         result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;

@@ -31,6 +31,8 @@ struct ReadResult {
     std::string error; // empty when Ok
 };
 
+// Only a regular file is read: a FIFO or a device where a file should be would block the open or the
+// reads for ever, so the open never waits and anything else is refused ("not a regular file").
 // Unlimited when maxBytes is 0.
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes = 0);
 

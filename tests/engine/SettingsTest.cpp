@@ -208,7 +208,8 @@ TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsUsed) {
         {"nested too deep",
          R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"MUSIC":1})",
          "nested deeper than 64 levels"},
-        {"larger than the limit", R"({"MUSIC":1,"x":")" + std::string(Settings::kMaxSettingsBytes, 'a') + R"("})",
+        {"larger than the limit",
+         R"({"MUSIC":1,"x":")" + std::string(Settings::kMaxSettingsBytes, 'a') + R"("})",
          "file is larger than 262144 bytes"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
@@ -315,6 +316,20 @@ TEST_F(SettingsTest, AValueThatWouldMakeTheFileTooLargeToReadIsKeptOnlyForThisRu
     reloaded.Load();
     EXPECT_EQ(reloaded.GetInt("MUSIC"), 1);
     EXPECT_FALSE(reloaded.HasKey("note"));
+}
+
+TEST_F(SettingsTest, AFifoWhereTheFileShouldBeIsNotWaitedOn) {
+    Settings settings(Dir("data"), m_Log);
+    fs::create_directories(Dir("data"));
+    ASSERT_EQ(::mkfifo(settings.FilePath().c_str(), 0644), 0);
+    settings.Load();
+    EXPECT_EQ(settings.ToJson(), nlohmann::json::object());
+    const std::vector<std::string> warnings = Warnings(m_Log);
+    ASSERT_EQ(warnings.size(), 1u);
+    EXPECT_NE(
+        warnings[0].find("Could not read stored settings " + settings.FilePath() + " (not a regular file)"),
+        std::string::npos)
+        << warnings[0];
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderWarnsAndKeepsTheStoredFile) {
