@@ -50,6 +50,7 @@ void Settings::Load() {
     // the last complete values and the leftover is just noise.
     ::unlink(AtomicTempPath(m_FilePath).c_str());
 
+    m_LeaveFileAlone = false;
     const ReadResult read = ReadWholeFile(m_FilePath, kMaxSettingsBytes);
     if (read.status == ReadStatus::Missing) {
         return;
@@ -59,9 +60,11 @@ void Settings::Load() {
         return;
     }
     if (read.status == ReadStatus::Failed) {
-        // Unreadable is not the same as damaged (it may be a permission slip), so leave it where it is.
+        // Unreadable is not the same as damaged (it may be a permission slip, or a FIFO someone put
+        // there), so it stays where it is, and no save replaces what it may still hold.
+        m_LeaveFileAlone = true;
         m_Log.Warning("Could not read stored settings " + m_FilePath + " (" + read.error +
-                      "); starting from defaults");
+                      "); starting from defaults, and the file is left as it is");
         return;
     }
 
@@ -201,6 +204,9 @@ nlohmann::json Settings::ToJson() const {
 void Settings::Persist() {
     // The values in memory stay either way: the player keeps their choice for this run even when the
     // disk is full or the folder is read-only.
+    if (m_LeaveFileAlone) {
+        return;
+    }
     std::error_code error;
     if (!m_DataDir.empty()) {
         std::filesystem::create_directories(m_DataDir, error);

@@ -27,7 +27,8 @@ public:
 
     // Replaces the values in memory with the stored ones. A missing file means a first run; a damaged
     // one (not JSON, values of the wrong types, too large) is set aside as settings.json.damaged (then
-    // .damaged.1, ...) and the game starts from defaults.
+    // .damaged.1, ...) and the game starts from defaults. One that cannot be read (no permission, not
+    // a regular file) is left where it is and never replaced in this run: the game runs on defaults.
     void Load();
 
     // A key holds one type at a time; asking for the other type gives the default.
@@ -67,6 +68,8 @@ private:
     // Set by a failed write, cleared by the next good one: a read-only folder is worth one warning,
     // not one for every tap on the music switch.
     bool m_SaveFailing = false;
+    // Set when the file is there but could not be read: saving would overwrite values never seen.
+    bool m_LeaveFileAlone = false;
 };
 
 } // namespace pellmoor
