@@ -2,6 +2,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -170,29 +171,6 @@ private:
     const ContentFileReader& m_ReadFile;
     std::string m_File;
 };
-
-// The fault is one line on stderr: a key or file name holding a line break (or a terminal escape)
-// would otherwise split it or repaint the terminal of whoever runs the check.
-std::string ControlBytesEscaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        }
-    }
-    return out;
-}
 
 struct CategoryEntry {
     std::string name;
@@ -371,6 +349,8 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
         }
         result.content = std::move(content);
     } catch (const ContentFault& fault) {
+        // One line on stderr: a key or file name holding a line break (or a terminal escape) would
+        // otherwise split it or repaint the terminal of whoever runs the check.
         result.error = ControlBytesEscaped(fault.file + ": " + fault.pointer + ": " + fault.reason);
     }
     return result;

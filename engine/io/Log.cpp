@@ -1,5 +1,7 @@
 #include "engine/io/Log.h"
 
+#include "engine/io/Utf8.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -18,12 +20,15 @@ std::string_view LogLevelName(LogLevel level) {
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
+    // Lines carry texts from outside (server replies, file names, remote values), so a line break or
+    // a terminal escape in one is escaped here, once for every caller, before it is kept or echoed.
+    std::string line = ControlBytesEscaped(text);
     std::lock_guard lock(m_Mutex);
-    m_Lines.push_back({level, std::string(text)});
     if (m_Echo) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
-                     LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+                     LogLevelName(level).data(), static_cast<int>(line.size()), line.data());
     }
+    m_Lines.push_back({level, std::move(line)});
 }
 
 std::vector<LogLine> Log::TakeNew() {

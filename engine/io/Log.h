@@ -1,4 +1,5 @@
-// Debug log: info, warning and error lines, written to stderr and kept for the driver's `log`.
+// Debug log: info, warning and error lines, written to stderr and kept for the driver's `log`. Every
+// line is one line of valid UTF-8 with its control characters escaped (ControlBytesEscaped).
 // One log per Engine so two engines in one test process never see each other's lines. Thread-safe:
 // the remote configuration workers write here too.
 #pragma once

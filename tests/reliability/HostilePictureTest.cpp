@@ -104,6 +104,7 @@ public:
                Ask("get CrossPromotion")["object"].value("clip", "") == "ScaleUp";
     }
 
+    const std::vector<std::string>& LogSoFar() const { return m_Log; }
     test::GameProcess& Game() { return *m_Game; }
     bool started = false;
 
@@ -136,6 +137,10 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
     HostileReply streamed = declared;
     streamed.head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n";
     HostileServer streamedFlood(streamed);
+    // A reason phrase that would retitle and clear the terminal of whoever reads the log.
+    HostileReply escaping;
+    escaping.head = "HTTP/1.1 500 \x1b]0;owned\x07\x1b[2J\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    HostileServer escapingServer(escaping);
 
     struct Case {
         const char* name;
@@ -152,6 +157,8 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
          "The picture is larger than 8388608 bytes", &declaredFlood},
         {"100 MB streamed without a length", streamedFlood.Url("/big.png"),
          "The picture is larger than 8388608 bytes", &streamedFlood},
+        {"a reason phrase holding terminal commands", escapingServer.Url("/x.png"),
+         R"(HTTP/1.1 500 \u001b]0;owned\u0007\u001b[2J)", nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +174,9 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
             continue;
         }
         ASSERT_TRUE(run.FramesUntilLogged(c.logged));
+        for (const std::string& line : run.LogSoFar()) {
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+        }
         EXPECT_FALSE(run.PictureOpened());
         EXPECT_EQ(run.Ask("scene")["index"], 1);
         EXPECT_EQ(run.Ask("frames 30")["ok"], true);
