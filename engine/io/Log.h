@@ -15,6 +15,11 @@ enum class LogLevel { Info, Warning, Error };
 
 std::string_view LogLevelName(LogLevel level);
 
+// The URL without credentials, query or fragment: what a log line may show of any address.
+std::string RedactedUrl(std::string_view url);
+// The redacted URL, cut to 200 code points ("..." after a cut): enough to recognise it in a line.
+std::string ShownUrl(std::string_view url);
+
 struct LogLine {
     LogLevel level;
     std::string text;

@@ -2,6 +2,7 @@
 #include "platform/web/CurlPictureDownloader.h"
 
 #include "engine/core/ServiceCalls.h"
+#include "engine/io/Log.h"
 #include "engine/io/Utf8.h"
 #include "platform/curl/CurlLibrary.h"
 
@@ -21,13 +22,6 @@ struct CurlPictureDownloader::Shared {
 namespace {
 
 constexpr const char* kService = "web";
-
-// Enough of an address to recognise it in the log.
-std::string Shown(std::string_view url) {
-    constexpr size_t kShown = 200;
-    std::string shown = TruncateToCodePoints(url, kShown);
-    return shown.size() < url.size() ? shown + "..." : shown;
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -248,7 +242,7 @@ PictureAddress ResolvePictureAddress(std::string_view url, std::string_view base
         const auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;
     });
-    std::string shown = Shown(url);
+    std::string shown = ShownUrl(url);
     shown.insert(shown.begin(), '"');
     shown.push_back('"');
     if (!clean) {

@@ -159,6 +159,9 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
          "The picture is larger than 8388608 bytes", &streamedFlood},
         {"a reason phrase holding terminal commands", escapingServer.Url("/x.png"),
          R"(HTTP/1.1 500 \u001b]0;owned\u0007\u001b[2J)", nullptr},
+        {"a refused address with credentials and a query", "gopher://user:secret@example.com/x.png?token=abc",
+         R"(Refused the picture address "gopher://example.com/x.png": only http and https pictures are downloaded)",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -176,6 +179,8 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
         ASSERT_TRUE(run.FramesUntilLogged(c.logged));
         for (const std::string& line : run.LogSoFar()) {
             EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+            EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+            EXPECT_EQ(line.find("token"), std::string::npos) << line;
         }
         EXPECT_FALSE(run.PictureOpened());
         EXPECT_EQ(run.Ask("scene")["index"], 1);
