@@ -359,9 +359,21 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
 } // namespace
 
 ContentResult LoadContent(const std::string& contentDir) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path folder = fs::weakly_canonical(contentDir, ignored);
     return LoadContentWith(
-        [&contentDir](const std::string& file) {
-            return ReadWholeFile((std::filesystem::path(contentDir) / file).string(), kMaxContentFileBytes);
+        [&contentDir, &folder](const std::string& file) {
+            const fs::path path = fs::path(contentDir) / file;
+            // The path rule only sees the text; a symbolic link inside the folder can still point
+            // anywhere, so where the file really is must lie inside the folder too.
+            std::error_code error;
+            const fs::path real = fs::weakly_canonical(path, error);
+            const fs::path relative = real.lexically_relative(folder);
+            if (!error && (relative.empty() || *relative.begin() == "..")) {
+                return ReadResult{ReadStatus::Failed, {}, "the file lies outside the content folder"};
+            }
+            return ReadWholeFile(path.string(), kMaxContentFileBytes);
         },
         true);
 }
