@@ -88,6 +88,26 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
     return {};
 }
 
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        return ErrnoText("cannot create " + path);
+    }
+    std::string error;
+    if (!WriteAll(fd, bytes)) {
+        error = ErrnoText("cannot write " + path);
+    }
+    // A full disk may only say so when the delayed writes are flushed.
+    if (::close(fd) != 0 && error.empty()) {
+        error = ErrnoText("cannot close " + path);
+    }
+    struct stat info {};
+    if (!error.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        ::unlink(path.c_str());
+    }
+    return error;
+}
+
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult result;
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);

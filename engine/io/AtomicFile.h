@@ -36,6 +36,11 @@ struct ReadResult {
 // Unlimited when maxBytes is 0.
 ReadResult ReadWholeFile(const std::string& path, size_t maxBytes = 0);
 
+// Writes bytes to a path someone named (a screenshot, which may be a device such as /dev/stdout), in
+// place rather than atomically. Empty when every byte reached the file; otherwise the reason, and a
+// regular file left partial is removed.
+std::string WriteWholeFile(const std::string& path, std::string_view bytes);
+
 // Flushes a folder's entries (a rename or a new name) to disk; some file systems refuse, which is
 // harmless because the rename itself already happened.
 void SyncFolder(const std::string& folder);
