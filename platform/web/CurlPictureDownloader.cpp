@@ -71,7 +71,11 @@ PictureResponse Failure(WebRequestResult kind, std::string error, long code = 0)
     return response;
 }
 
-PictureResponse Decode(const std::string& body, const CurlPictureDownloaderOptions& options, long code) {
+// An SVG is drawn by a rasteriser that cannot be stopped and whose time grows with shapes times area
+// (16 KB of large shapes held the exit for a minute), so only a file beside a file configuration, the
+// author's own, may be one; from the network only raster pictures are taken.
+PictureResponse Decode(const std::string& body, const CurlPictureDownloaderOptions& options, long code,
+                       bool fromNetwork) {
     std::string why;
     const std::optional<PictureProbe> probe = ProbePicture(body, why);
     if (!probe) {
@@ -81,6 +85,11 @@ PictureResponse Decode(const std::string& body, const CurlPictureDownloaderOptio
         return Failure(WebRequestResult::DataProcessingError, why, code);
     }
     PixelSize size;
+    if (probe->format == PictureFormat::Svg && fromNetwork) {
+        return Failure(WebRequestResult::DataProcessingError,
+                       "The picture is an SVG; from the network only PNG, JPEG and WebP pictures are taken",
+                       code);
+    }
     if (probe->format == PictureFormat::Svg) {
         size = FitWithin(probe->width, probe->height, options.maxWidth, options.maxHeight);
     } else if (probe->width > options.maxWidth || probe->height > options.maxHeight) {
@@ -139,7 +148,7 @@ PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOpt
     if (!in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
         return Failure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
     }
-    return Decode(body, options, 0);
+    return Decode(body, options, 0, false);
 }
 
 struct Transfer {
@@ -212,7 +221,7 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
                        transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine,
                        status);
     }
-    return Decode(transfer.body.bytes, options, status);
+    return Decode(transfer.body.bytes, options, status, true);
 }
 
 } // namespace

@@ -125,6 +125,12 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
     server.Serve("/good.png", {200, good, {}});
     server.Serve("/loop.png", {302, "", {{"Location", "/loop.png"}}});
     server.Serve("/huge-claim.png", {200, PngClaiming(50000, 50000), {}});
+    // 16 KB of shapes as large as the limit, which held the exit for about a minute to draw.
+    std::string shapes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096">)";
+    while (shapes.size() < 16 * 1024) {
+        shapes += R"(<circle cx="2048" cy="2048" r="4000" fill="#e5484d" opacity=".5"/>)";
+    }
+    server.Serve("/shapes.svg", {200, shapes + "</svg>", {}});
 
     HostileReply declared;
     declared.head =
@@ -157,6 +163,8 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
          "The picture is larger than 8388608 bytes", &declaredFlood},
         {"100 MB streamed without a length", streamedFlood.Url("/big.png"),
          "The picture is larger than 8388608 bytes", &streamedFlood},
+        {"an SVG of many large shapes", server.Url("/shapes.svg"),
+         "The picture is an SVG; from the network only PNG, JPEG and WebP pictures are taken", nullptr},
         {"a reason phrase holding terminal commands", escapingServer.Url("/x.png"),
          R"(HTTP/1.1 500 \u001b]0;owned\u0007\u001b[2J)", nullptr},
         {"a refused address with credentials and a query", "gopher://user:secret@example.com/x.png?token=abc",
