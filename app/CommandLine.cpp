@@ -56,9 +56,15 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
     LaunchOptions& o = result.options;
     for (size_t i = 0; i < args.size(); ++i) {
         const std::string& arg = args[i];
+        // An empty value is never what was meant (an unset shell variable, most often), and taking
+        // it as "not given" would quietly pick a default folder or file instead.
         auto value = [&](std::string& out) {
             if (i + 1 >= args.size()) {
                 result.error = arg + " needs a value";
+                return false;
+            }
+            if (args[i + 1].empty()) {
+                result.error = arg + " needs a value, not an empty text";
                 return false;
             }
             out = args[++i];
@@ -134,6 +140,13 @@ ParseResult ParseCommandLine(const std::vector<std::string>& args) {
             }
         } else if (arg == "--script") {
             if (!value(o.script)) {
+                return result;
+            }
+            // A folder opens as a stream that reads nothing, which would play an empty script and
+            // exit 0; it is refused here, before anything starts.
+            std::error_code error;
+            if (!std::filesystem::is_regular_file(o.script, error)) {
+                result.error = "--script needs a file of commands, not \"" + o.script + "\"";
                 return result;
             }
         } else {

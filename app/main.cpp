@@ -6,6 +6,7 @@
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Content.h"
 #include "engine/io/Settings.h"
+#include "engine/io/Utf8.h"
 #include "game/Game.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
@@ -47,7 +48,8 @@ int CheckContent(const std::string& dir) {
 int main(int argc, char** argv) {
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
-        std::fprintf(stderr, "pellmoor: %s\n\n%s", parsed.error.c_str(), UsageText().c_str());
+        std::fprintf(stderr, "pellmoor: %s (--help lists the options)\n",
+                     ControlBytesEscaped(parsed.error).c_str());
         return 2;
     }
     const LaunchOptions& options = parsed.options;

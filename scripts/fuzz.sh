@@ -19,7 +19,8 @@ for target in "${targets[@]}"; do
   mkdir -p "$work/$target"
   dict=()
   case $target in
-    fuzz_content | fuzz_settings | fuzz_remote_document) dict=(-dict=fuzz/json.dict) ;;
+    # Long enough for the large-document seeds and documents nested to the depth limit and past it.
+    fuzz_content | fuzz_settings | fuzz_remote_document) dict=(-dict=fuzz/json.dict -max_len=131072) ;;
   esac
   "build/fuzz/fuzz/$target" "$work/$target" "fuzz/corpus/$target" "${dict[@]}" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -print_final_stats=1 \

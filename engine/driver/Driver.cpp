@@ -9,6 +9,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <unordered_map>
 
 namespace pellmoor {
 
@@ -128,7 +129,12 @@ TargetMatch ResolveTarget(const Engine& engine, std::string_view target) {
     return {matches.front(), {}};
 }
 
-json DescribeObject(const Engine& engine, const SceneObject& object, bool withChildren) {
+namespace {
+
+using Rects = std::unordered_map<const SceneObject*, RectF>;
+
+// With `rects` from one walk of the tree, a whole tree is described in time linear in its objects.
+json Describe(const Engine& engine, const SceneObject& object, bool withChildren, const Rects* rects) {
     json out{{"path", object.Path()},
              {"name", object.Name()},
              {"tag", object.Tag()},
@@ -152,7 +158,12 @@ json DescribeObject(const Engine& engine, const SceneObject& object, bool withCh
     if (const auto* animation = object.GetComponent<Animation>()) {
         out["clip"] = animation->CurrentClip();
     }
-    if (object.ActiveInHierarchy()) {
+    if (rects != nullptr) {
+        if (const auto found = rects->find(&object); found != rects->end()) {
+            const RectF& rect = found->second;
+            out["rect"] = {rect.x, rect.y, rect.w, rect.h};
+        }
+    } else if (object.ActiveInHierarchy()) {
         // The engine is const here; the walk only reads.
         if (auto rect = const_cast<Engine&>(engine).Ui().WorldRect(object)) {
             out["rect"] = {rect->x, rect->y, rect->w, rect->h};
@@ -161,11 +172,22 @@ json DescribeObject(const Engine& engine, const SceneObject& object, bool withCh
     if (withChildren) {
         json children = json::array();
         for (const auto& child : object.Children()) {
-            children.push_back(DescribeObject(engine, *child, true));
+            children.push_back(Describe(engine, *child, true, rects));
         }
         out["children"] = std::move(children);
     }
     return out;
+}
+
+} // namespace
+
+json DescribeObject(const Engine& engine, const SceneObject& object, bool withChildren) {
+    if (!withChildren) {
+        return Describe(engine, object, false, nullptr);
+    }
+    // The engine is const here; the walk only reads.
+    const Rects rects = const_cast<Engine&>(engine).Ui().WorldRects();
+    return Describe(engine, object, true, &rects);
 }
 
 std::string Driver::Serialize(const json& answer) {
@@ -360,11 +382,12 @@ json Driver::Type(std::string_view rest) {
 
 json Driver::Dump() const {
     json scenes = json::array();
+    const Rects rects = m_Engine.Ui().WorldRects();
     auto sceneObjects = [&](bool surviving) {
         json objects = json::array();
         for (const auto& root : m_Engine.Roots()) {
             if (root->IsSurviving() == surviving) {
-                objects.push_back(DescribeObject(m_Engine, *root, true));
+                objects.push_back(Describe(m_Engine, *root, true, &rects));
             }
         }
         return objects;

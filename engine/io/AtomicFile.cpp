@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -87,9 +88,29 @@ std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
     return {};
 }
 
-ReadResult ReadWholeFile(const std::string& path) {
+std::string WriteWholeFile(const std::string& path, std::string_view bytes) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOCTTY, 0644);
+    if (fd < 0) {
+        return ErrnoText("cannot create " + path);
+    }
+    std::string error;
+    if (!WriteAll(fd, bytes)) {
+        error = ErrnoText("cannot write " + path);
+    }
+    // A full disk may only say so when the delayed writes are flushed.
+    if (::close(fd) != 0 && error.empty()) {
+        error = ErrnoText("cannot close " + path);
+    }
+    struct stat info {};
+    if (!error.empty() && ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode)) {
+        ::unlink(path.c_str());
+    }
+    return error;
+}
+
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes) {
     ReadResult result;
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
     if (fd < 0) {
         // ENOTDIR: a file sits where a folder on the path should be, so this file cannot exist either.
         result.status = errno == ENOENT || errno == ENOTDIR ? ReadStatus::Missing : ReadStatus::Failed;
@@ -101,6 +122,16 @@ ReadResult ReadWholeFile(const std::string& path) {
         ::close(fd);
         result.error = "not a regular file";
         return result;
+    }
+    const auto tooLarge = [&] {
+        ::close(fd);
+        result.bytes.clear();
+        result.status = ReadStatus::TooLarge;
+        result.error = "file is larger than " + std::to_string(maxBytes) + " bytes";
+        return result;
+    };
+    if (maxBytes != 0 && static_cast<std::uintmax_t>(info.st_size) > maxBytes) {
+        return tooLarge();
     }
     char buffer[16384];
     for (;;) {
@@ -118,6 +149,10 @@ ReadResult ReadWholeFile(const std::string& path) {
             break;
         }
         result.bytes.append(buffer, static_cast<size_t>(got));
+        // The size was checked, but a file may still be growing while it is read.
+        if (maxBytes != 0 && result.bytes.size() > maxBytes) {
+            return tooLarge();
+        }
     }
     ::close(fd);
     result.status = ReadStatus::Ok;

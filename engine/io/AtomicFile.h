@@ -21,7 +21,9 @@ std::string AtomicTempPath(const std::string& path);
 std::string WriteFileAtomically(const std::string& path, std::string_view bytes,
                                 std::optional<size_t> crashAfterBytes = std::nullopt);
 
-enum class ReadStatus { Ok, Missing, Failed };
+// TooLarge: the file is over the reader's limit, which says something is wrong with it rather than
+// with reading it.
+enum class ReadStatus { Ok, Missing, Failed, TooLarge };
 
 struct ReadResult {
     ReadStatus status = ReadStatus::Failed;
@@ -29,7 +31,15 @@ struct ReadResult {
     std::string error; // empty when Ok
 };
 
-ReadResult ReadWholeFile(const std::string& path);
+// Only a regular file is read: a FIFO or a device where a file should be would block the open or the
+// reads for ever, so the open never waits and anything else is refused ("not a regular file").
+// Unlimited when maxBytes is 0.
+ReadResult ReadWholeFile(const std::string& path, size_t maxBytes = 0);
+
+// Writes bytes to a path someone named (a screenshot, which may be a device such as /dev/stdout), in
+// place rather than atomically. Empty when every byte reached the file; otherwise the reason, and a
+// regular file left partial is removed.
+std::string WriteWholeFile(const std::string& path, std::string_view bytes);
 
 // Flushes a folder's entries (a rename or a new name) to disk; some file systems refuse, which is
 // harmless because the rename itself already happened.

@@ -3,6 +3,7 @@
 #include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/Utf8.h"
 
 #include <algorithm>
 #include <cmath>
@@ -171,29 +172,6 @@ private:
     const ContentFileReader& m_ReadFile;
     std::string m_File;
 };
-
-// The fault is one line on stderr: a key or file name holding a line break (or a terminal escape)
-// would otherwise split it or repaint the terminal of whoever runs the check.
-std::string ControlBytesEscaped(std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte >= 0x20 && byte != 0x7F) {
-            out += c;
-        } else if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else {
-            out += "\\u00";
-            out += kHex[byte >> 4];
-            out += kHex[byte & 0x0F];
-        }
-    }
-    return out;
-}
 
 struct CategoryEntry {
     std::string name;
@@ -372,6 +350,8 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
         }
         result.content = std::move(content);
     } catch (const ContentFault& fault) {
+        // One line on stderr: a key or file name holding a line break (or a terminal escape) would
+        // otherwise split it or repaint the terminal of whoever runs the check.
         result.error = ControlBytesEscaped(fault.file + ": " + fault.pointer + ": " + fault.reason);
     }
     return result;
@@ -380,9 +360,21 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
 } // namespace
 
 ContentResult LoadContent(const std::string& contentDir) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    const fs::path folder = fs::weakly_canonical(contentDir, ignored);
     return LoadContentWith(
-        [&contentDir](const std::string& file) {
-            return ReadWholeFile((std::filesystem::path(contentDir) / file).string());
+        [&contentDir, &folder](const std::string& file) {
+            const fs::path path = fs::path(contentDir) / file;
+            // The path rule only sees the text; a symbolic link inside the folder can still point
+            // anywhere, so where the file really is must lie inside the folder too.
+            std::error_code error;
+            const fs::path real = fs::weakly_canonical(path, error);
+            const fs::path relative = real.lexically_relative(folder);
+            if (!error && (relative.empty() || *relative.begin() == "..")) {
+                return ReadResult{ReadStatus::Failed, {}, "the file lies outside the content folder"};
+            }
+            return ReadWholeFile(path.string(), kMaxContentFileBytes);
         },
         true);
 }

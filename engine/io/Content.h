@@ -47,8 +47,13 @@ struct ContentResult {
     std::string error;
 };
 
+// Each file of the content is at most this large: the shipped category files are under 80 KB, and a
+// larger file is refused before it is read.
+inline constexpr size_t kMaxContentFileBytes = 8 * 1024 * 1024;
+
 // Reads categories.json, then every category file in button order, then translations.json, and stops
-// at the first fault.
+// at the first fault. Only regular files are read, each where it really lies inside contentDir
+// (symbolic links are followed, but not out of the folder).
 ContentResult LoadContent(const std::string& contentDir);
 
 // Hands over one file of the content by its path inside the content folder ("categories.json", a

@@ -17,6 +17,11 @@ struct JsonDocument {
     std::string error;
 };
 
+// Deeper than any file of ours needs and far inside the stack of every thread that reads one
+// (including the sanitizer build's larger frames): a document nested deeper is refused.
+inline constexpr size_t kMaxJsonDepth = 64;
+
+// Linear in the size of the text, whatever its shape.
 JsonDocument ParseJsonDocument(std::string_view bytes);
 
 // RFC 6901 escaping, so a key holding '/' or '~' still points at the right member.

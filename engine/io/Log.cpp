@@ -1,5 +1,7 @@
 #include "engine/io/Log.h"
 
+#include "engine/io/Utf8.h"
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -17,13 +19,48 @@ std::string_view LogLevelName(LogLevel level) {
     return "info";
 }
 
+std::string RedactedUrl(std::string_view url) {
+    const size_t cut = url.find_first_of("?#");
+    if (cut != std::string_view::npos) {
+        url = url.substr(0, cut);
+    }
+    const size_t authority = url.find("://");
+    if (authority == std::string_view::npos) {
+        return std::string(url);
+    }
+    const size_t hostStart = authority + 3;
+    const size_t pathStart = url.find('/', hostStart);
+    const std::string_view host = url.substr(
+        hostStart, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - hostStart);
+    const size_t at = host.rfind('@');
+    if (at == std::string_view::npos) {
+        return std::string(url);
+    }
+    std::string redacted(url.substr(0, hostStart));
+    redacted += host.substr(at + 1);
+    if (pathStart != std::string_view::npos) {
+        redacted += url.substr(pathStart);
+    }
+    return redacted;
+}
+
+std::string ShownUrl(std::string_view url) {
+    constexpr size_t kShown = 200;
+    const std::string redacted = RedactedUrl(url);
+    std::string shown = TruncateToCodePoints(redacted, kShown);
+    return shown.size() < redacted.size() ? shown + "..." : shown;
+}
+
 void Log::Write(LogLevel level, std::string_view text) {
+    // Lines carry texts from outside (server replies, file names, remote values), so a line break or
+    // a terminal escape in one is escaped here, once for every caller, before it is kept or echoed.
+    std::string line = ControlBytesEscaped(text);
     std::lock_guard lock(m_Mutex);
-    m_Lines.push_back({level, std::string(text)});
     if (m_Echo) {
         std::fprintf(stderr, "[%.*s] %.*s\n", static_cast<int>(LogLevelName(level).size()),
-                     LogLevelName(level).data(), static_cast<int>(text.size()), text.data());
+                     LogLevelName(level).data(), static_cast<int>(line.size()), line.data());
     }
+    m_Lines.push_back({level, std::move(line)});
 }
 
 std::vector<LogLine> Log::TakeNew() {

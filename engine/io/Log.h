@@ -1,4 +1,5 @@
-// Debug log: info, warning and error lines, written to stderr and kept for the driver's `log`.
+// Debug log: info, warning and error lines, written to stderr and kept for the driver's `log`. Every
+// line is one line of valid UTF-8 with its control characters escaped (ControlBytesEscaped).
 // One log per Engine so two engines in one test process never see each other's lines. Thread-safe:
 // the remote configuration workers write here too.
 #pragma once
@@ -13,6 +14,11 @@ namespace pellmoor {
 enum class LogLevel { Info, Warning, Error };
 
 std::string_view LogLevelName(LogLevel level);
+
+// The URL without credentials, query or fragment: what a log line may show of any address.
+std::string RedactedUrl(std::string_view url);
+// The redacted URL, cut to 200 code points ("..." after a cut): enough to recognise it in a line.
+std::string ShownUrl(std::string_view url);
 
 struct LogLine {
     LogLevel level;

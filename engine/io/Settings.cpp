@@ -50,14 +50,21 @@ void Settings::Load() {
     // the last complete values and the leftover is just noise.
     ::unlink(AtomicTempPath(m_FilePath).c_str());
 
-    const ReadResult read = ReadWholeFile(m_FilePath);
+    m_LeaveFileAlone = false;
+    const ReadResult read = ReadWholeFile(m_FilePath, kMaxSettingsBytes);
     if (read.status == ReadStatus::Missing) {
         return;
     }
+    if (read.status == ReadStatus::TooLarge) {
+        SetAside(read.error);
+        return;
+    }
     if (read.status == ReadStatus::Failed) {
-        // Unreadable is not the same as damaged (it may be a permission slip), so leave it where it is.
+        // Unreadable is not the same as damaged (it may be a permission slip, or a FIFO someone put
+        // there), so it stays where it is, and no save replaces what it may still hold.
+        m_LeaveFileAlone = true;
         m_Log.Warning("Could not read stored settings " + m_FilePath + " (" + read.error +
-                      "); starting from defaults");
+                      "); starting from defaults, and the file is left as it is");
         return;
     }
 
@@ -197,15 +204,22 @@ nlohmann::json Settings::ToJson() const {
 void Settings::Persist() {
     // The values in memory stay either way: the player keeps their choice for this run even when the
     // disk is full or the folder is read-only.
+    if (m_LeaveFileAlone) {
+        return;
+    }
     std::error_code error;
     if (!m_DataDir.empty()) {
         std::filesystem::create_directories(m_DataDir, error);
     }
+    const std::string bytes = ToJson().dump() + "\n";
     std::string failure;
     if (error) {
         failure = "Could not save settings: cannot create folder " + m_DataDir + " (" + error.message() + ")";
-    } else if (std::string why = WriteFileAtomically(m_FilePath, ToJson().dump() + "\n", m_CrashAfterBytes);
-               !why.empty()) {
+    } else if (bytes.size() > kMaxSettingsBytes) {
+        // The next launch would refuse such a file, so the last one it can read stays.
+        failure = "Could not save settings to " + m_FilePath + " (they would be larger than " +
+                  std::to_string(kMaxSettingsBytes) + " bytes)";
+    } else if (std::string why = WriteFileAtomically(m_FilePath, bytes, m_CrashAfterBytes); !why.empty()) {
         failure = "Could not save settings to " + m_FilePath + " (" + why + ")";
     }
     if (failure.empty()) {

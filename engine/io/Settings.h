@@ -22,8 +22,13 @@ class Settings {
 public:
     Settings(std::string dataDir, Log& log);
 
+    // Far above what the game stores; a file past it is damaged, not read.
+    static constexpr size_t kMaxSettingsBytes = 256 * 1024;
+
     // Replaces the values in memory with the stored ones. A missing file means a first run; a damaged
-    // one is set aside as settings.json.damaged (then .damaged.1, ...) and the game starts from defaults.
+    // one (not JSON, values of the wrong types, too large) is set aside as settings.json.damaged (then
+    // .damaged.1, ...) and the game starts from defaults. One that cannot be read (no permission, not
+    // a regular file) is left where it is and never replaced in this run: the game runs on defaults.
     void Load();
 
     // A key holds one type at a time; asking for the other type gives the default.
@@ -63,6 +68,8 @@ private:
     // Set by a failed write, cleared by the next good one: a read-only folder is worth one warning,
     // not one for every tap on the music switch.
     bool m_SaveFailing = false;
+    // Set when the file is there but could not be read: saving would overwrite values never seen.
+    bool m_LeaveFileAlone = false;
 };
 
 } // namespace pellmoor

@@ -104,4 +104,40 @@ std::string TruncateToCodePoints(std::string_view text, size_t maxCodePoints) {
     return std::string(text.substr(0, pos));
 }
 
+std::string ControlBytesEscaped(std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    out.reserve(text.size());
+    const auto hex = [&](std::string_view prefix, unsigned value) {
+        out += prefix;
+        out += kHex[(value >> 4) & 0x0F];
+        out += kHex[value & 0x0F];
+    };
+    for (size_t pos = 0; pos < text.size();) {
+        const auto byte = static_cast<unsigned char>(text[pos]);
+        const size_t length = SequenceLength(text, pos);
+        if (length == 0) {
+            hex("\\x", byte);
+            ++pos;
+            continue;
+        }
+        if (length == 1 && byte >= 0x20 && byte != 0x7F) {
+            out += text[pos];
+        } else if (byte == '\n') {
+            out += "\\n";
+        } else if (byte == '\t') {
+            out += "\\t";
+        } else if (length == 1) {
+            hex("\\u00", byte);
+        } else if (byte == 0xC2 && static_cast<unsigned char>(text[pos + 1]) < 0xA0) {
+            // U+0080 to U+009F: terminals read some of them (CSI above all) as the start of a command.
+            hex("\\u00", static_cast<unsigned char>(text[pos + 1]));
+        } else {
+            out.append(text, pos, length);
+        }
+        pos += length;
+    }
+    return out;
+}
+
 } // namespace pellmoor

@@ -24,4 +24,8 @@ void RemoveLastCodePoint(std::string& text);
 // Longest prefix with at most maxCodePoints code points, never cutting a sequence in half.
 std::string TruncateToCodePoints(std::string_view text, size_t maxCodePoints);
 
+// The text made safe for one line of a log or a terminal: line breaks and tabs as \n and \t, every
+// other control character (C0, DEL, C1) as \u00XX, each byte of an invalid sequence as \xXX.
+std::string ControlBytesEscaped(std::string_view text);
+
 } // namespace pellmoor

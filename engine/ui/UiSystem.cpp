@@ -102,6 +102,12 @@ std::optional<RectF> UiSystem::WorldRect(const SceneObject& object) const {
     return found;
 }
 
+std::unordered_map<const SceneObject*, RectF> UiSystem::WorldRects() const {
+    std::unordered_map<const SceneObject*, RectF> rects;
+    ForEachVisible([&](const UiVisit& v) { rects.insert_or_assign(&v.object, v.rect); });
+    return rects;
+}
+
 bool UiSystem::IsRaycastTarget(const SceneObject& object) {
     if (object.GetComponent<Button>() != nullptr || object.GetComponent<InputField>() != nullptr) {
         return true;

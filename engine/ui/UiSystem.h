@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 namespace pellmoor {
 
@@ -47,6 +48,9 @@ public:
     void ForEachVisible(const std::function<void(const UiVisit&)>& visit) const;
     // Where an object is drawn, for taps and probes; empty when it is not active.
     std::optional<RectF> WorldRect(const SceneObject& object) const;
+    // Every active object's rect from one walk: asking WorldRect of each object in turn walks the
+    // whole tree for each.
+    std::unordered_map<const SceneObject*, RectF> WorldRects() const;
     HitResult HitTest(Vec2 point) const;
     static bool IsRaycastTarget(const SceneObject& object);
 

@@ -314,7 +314,9 @@ PlatformSettingsResult ParsePlatformSettings(std::string_view text, const std::s
 }
 
 PlatformSettingsResult LoadPlatformSettings(const std::string& path, bool required) {
-    const ReadResult read = ReadWholeFile(path);
+    // A few sections of a few values each; anything near this size is not a settings file.
+    constexpr size_t kMaxBytes = 1024 * 1024;
+    const ReadResult read = ReadWholeFile(path, kMaxBytes);
     if (read.status == ReadStatus::Missing && !required) {
         PlatformSettingsResult result;
         result.notice = "No platform simulation settings at " + path + "; every ad fills after a second";

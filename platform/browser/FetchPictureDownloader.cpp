@@ -2,22 +2,13 @@
 #include "platform/browser/FetchPictureDownloader.h"
 
 #include "engine/core/ServiceCalls.h"
+#include "engine/io/Log.h"
 #include "engine/io/Utf8.h"
 #include "platform/remote_config/RemoteDocument.h"
 
 #include <algorithm>
 
 namespace pellmoor::browser {
-
-namespace {
-
-std::string Quoted(std::string_view url) {
-    constexpr size_t kShown = 200;
-    std::string shown = TruncateToCodePoints(url, kShown);
-    return "\"" + shown + (shown.size() < url.size() ? "...\"" : "\"");
-}
-
-} // namespace
 
 AsyncOperation<PictureResponse> FetchPictureDownloader::GetTexture(std::string_view url) {
     if (m_Options.calls != nullptr) {
@@ -26,7 +17,7 @@ AsyncOperation<PictureResponse> FetchPictureDownloader::GetTexture(std::string_v
     AsyncOperation<PictureResponse> operation;
     const auto refuse = [&](const std::string& why) {
         operation.Complete(PictureFailure(WebRequestResult::ConnectionError,
-                                          "Refused the picture address " + Quoted(url) + ": " + why));
+                                          "Refused the picture address \"" + ShownUrl(url) + "\": " + why));
         return operation;
     };
     if (url.empty()) {
@@ -76,7 +67,7 @@ PictureResponse FetchPictureDownloader::Answer(const std::string& url, const Fet
             }
             return PictureFailure(WebRequestResult::ProtocolError, line, answer.status);
         }
-        return DecodePictureBody(answer.body, m_Options.limits, answer.status);
+        return DecodePictureBody(answer.body, m_Options.limits, answer.status, true);
     case FetchAnswer::End::TooLarge:
         return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(m_Options.maxBytes),
                               answer.status);

@@ -185,29 +185,4 @@ std::string FileUrlFromPath(const std::filesystem::path& path) {
     return url;
 }
 
-std::string RedactedUrl(std::string_view url) {
-    const size_t cut = url.find_first_of("?#");
-    if (cut != std::string_view::npos) {
-        url = url.substr(0, cut);
-    }
-    const size_t authority = url.find("://");
-    if (authority == std::string_view::npos) {
-        return std::string(url);
-    }
-    const size_t hostStart = authority + 3;
-    const size_t pathStart = url.find('/', hostStart);
-    const std::string_view host = url.substr(
-        hostStart, pathStart == std::string_view::npos ? std::string_view::npos : pathStart - hostStart);
-    const size_t at = host.rfind('@');
-    if (at == std::string_view::npos) {
-        return std::string(url);
-    }
-    std::string redacted(url.substr(0, hostStart));
-    redacted += host.substr(at + 1);
-    if (pathStart != std::string_view::npos) {
-        redacted += url.substr(pathStart);
-    }
-    return redacted;
-}
-
 } // namespace pellmoor

@@ -5,6 +5,7 @@
 // parameters off for the rest of a player's week. Dependencies: the engine's strict JSON reader.
 #pragma once
 
+#include "engine/io/Log.h" // RedactedUrl, for the address a fetch went to
 #include "platform/remote_config/RemoteConfig.h"
 
 #include <chrono>
@@ -30,8 +31,5 @@ std::string UrlScheme(std::string_view url);
 
 // A file:// URL for a local path, made absolute, with every byte that is not plainly safe escaped.
 std::string FileUrlFromPath(const std::filesystem::path& path);
-
-// The URL without credentials, query or fragment: what a log line may show of where a fetch went.
-std::string RedactedUrl(std::string_view url);
 
 } // namespace pellmoor

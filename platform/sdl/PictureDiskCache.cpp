@@ -88,7 +88,8 @@ std::string PictureDiskCache::EntryPath(const std::string& svgBytes, int width, 
 
 SDL_Surface* PictureDiskCache::Load(const std::string& svgBytes, int width, int height, bool& opaque) const {
     const std::string path = EntryPath(svgBytes, width, height);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Without blocking: a FIFO under an entry's name would otherwise hold the decode for ever.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0) {
         return nullptr;
     }

@@ -3,12 +3,14 @@
 #include "platform/sdl/SoftwareCanvas.h"
 
 #include "engine/core/Engine.h"
+#include "engine/io/AtomicFile.h"
 #include "platform/sdl/SceneRenderer.h"
 
 #include <SDL.h>
 #include <SDL_image.h>
 #include <cstring>
 #include <filesystem>
+#include <string>
 
 namespace pellmoor::sdl {
 
@@ -59,8 +61,37 @@ std::optional<std::string> SoftwareCanvas::SavePng(Engine& engine, const std::st
     if (!parent.empty() && !std::filesystem::is_directory(parent, ec)) {
         return "no such folder: " + parent.string();
     }
-    if (IMG_SavePNG(m_State->surface, path.c_str()) != 0) {
-        return "cannot write " + path + ": " + IMG_GetError();
+    // Encoded in memory, then written by the engine's own writer: the decoder's file writes leave a
+    // full disk's short write unreported, which answered a truncated picture with success.
+    std::string png;
+    SDL_RWops* out = SDL_AllocRW();
+    if (out == nullptr) {
+        return std::string("cannot encode the picture: ") + SDL_GetError();
+    }
+    out->hidden.unknown.data1 = &png;
+    out->write = [](SDL_RWops* rw, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(rw->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    // Only appends: asked where it is, it is at the end; it cannot be read or moved.
+    out->size = [](SDL_RWops* rw) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+    };
+    out->seek = [](SDL_RWops* rw, Sint64 offset, int whence) -> Sint64 {
+        const auto end = static_cast<Sint64>(static_cast<std::string*>(rw->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? end : -1;
+    };
+    out->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    out->close = [](SDL_RWops* rw) {
+        SDL_FreeRW(rw);
+        return 0;
+    };
+    if (IMG_SavePNG_RW(m_State->surface, out, 1) != 0) {
+        return "cannot encode " + path + ": " + IMG_GetError();
+    }
+    if (std::string error = WriteWholeFile(path, png); !error.empty()) {
+        return error;
     }
     return std::nullopt;
 }

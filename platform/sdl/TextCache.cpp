@@ -91,6 +91,29 @@ void BreakParagraph(TTF_Font* font, std::string_view paragraph, int width, std::
     lines.push_back(std::move(current));
 }
 
+// What is drawn is what is stored: the renderer takes C strings, so a NUL would end the text there,
+// and fonts disagree on what the other control characters look like. Each of them (C0 but the line
+// break, DEL, C1) is drawn as one replacement mark; a CR before a line break stays, as part of it.
+std::string ControlsAsMarks(std::string_view text) {
+    static constexpr std::string_view kMark = "\xEF\xBF\xBD"; // U+FFFD
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        const bool lineBreak = byte == '\n' || (byte == '\r' && i + 1 < text.size() && text[i + 1] == '\n');
+        if ((byte < 0x20 && !lineBreak) || byte == 0x7F) {
+            out += kMark;
+        } else if (byte == 0xC2 && i + 1 < text.size() && static_cast<unsigned char>(text[i + 1]) >= 0x80 &&
+                   static_cast<unsigned char>(text[i + 1]) < 0xA0) {
+            out += kMark;
+            ++i;
+        } else {
+            out += text[i];
+        }
+    }
+    return out;
+}
+
 Layout LayOut(TTF_Font* font, const std::string& text, bool wrap, int width) {
     Layout layout;
     size_t at = 0;
@@ -195,7 +218,8 @@ TextBlock TextCache::Make(const TextRequest& request) {
     if (font == nullptr) {
         return block;
     }
-    Layout layout = LayOut(font, request.text, request.wrap, request.boxWidth);
+    const std::string text = ControlsAsMarks(request.text);
+    Layout layout = LayOut(font, text, request.wrap, request.boxWidth);
     if (request.minPixelSize > 0 && request.minPixelSize < size && !Fits(layout, request)) {
         // Largest size that fits; the floor when none does.
         int low = request.minPixelSize;
@@ -204,7 +228,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
         while (low <= high) {
             const int mid = (low + high) / 2;
             const Layout trial =
-                LayOut(m_Fonts.Face(request.bold, mid), request.text, request.wrap, request.boxWidth);
+                LayOut(m_Fonts.Face(request.bold, mid), text, request.wrap, request.boxWidth);
             if (Fits(trial, request)) {
                 best = mid;
                 low = mid + 1;
@@ -214,7 +238,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
         }
         size = best;
         font = m_Fonts.Face(request.bold, size);
-        layout = LayOut(font, request.text, request.wrap, request.boxWidth);
+        layout = LayOut(font, text, request.wrap, request.boxWidth);
     }
     block.pixelSize = size;
     block.lineHeight = layout.lineSkip;

@@ -2,6 +2,7 @@
 #include "platform/web/CurlPictureDownloader.h"
 
 #include "engine/core/ServiceCalls.h"
+#include "engine/io/Log.h"
 #include "engine/io/Utf8.h"
 #include "platform/curl/CurlLibrary.h"
 #include "platform/web/PictureBody.h"
@@ -22,13 +23,6 @@ struct CurlPictureDownloader::Shared {
 namespace {
 
 constexpr const char* kService = "web";
-
-// Enough of an address to recognise it in the log.
-std::string Shown(std::string_view url) {
-    constexpr size_t kShown = 200;
-    std::string shown = TruncateToCodePoints(url, kShown);
-    return shown.size() < url.size() ? shown + "..." : shown;
-}
 
 std::string Lower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
@@ -87,7 +81,7 @@ PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOpt
     if (!in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
         return PictureFailure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
     }
-    return DecodePictureBody(body, {options.decoder, options.maxWidth, options.maxHeight}, 0);
+    return DecodePictureBody(body, {options.decoder, options.maxWidth, options.maxHeight}, 0, false);
 }
 
 struct Transfer {
@@ -163,7 +157,7 @@ PictureResponse Fetch(const PictureAddress& address, const CurlPictureDownloader
             transfer.statusLine.empty() ? "HTTP " + std::to_string(status) : transfer.statusLine, status);
     }
     return DecodePictureBody(transfer.body.bytes, {options.decoder, options.maxWidth, options.maxHeight},
-                             status);
+                             status, true);
 }
 
 } // namespace
@@ -179,7 +173,7 @@ PictureAddress ResolvePictureAddress(std::string_view url, std::string_view base
         const auto byte = static_cast<unsigned char>(c);
         return byte <= 0x20 || byte == 0x7F;
     });
-    std::string shown = Shown(url);
+    std::string shown = ShownUrl(url);
     shown.insert(shown.begin(), '"');
     shown.push_back('"');
     if (!clean) {

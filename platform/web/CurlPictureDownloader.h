@@ -6,8 +6,8 @@
 // other file of the device. Redirects stay on http(s), at most `maxRedirects`, never from https to
 // http; TLS peers and host names are always verified.
 // Limits: connect and total time-outs; at most `maxBytes` of body (8 MB); raster pictures of at most
-// `maxWidth` x `maxHeight` pixels (4096 x 4096), SVG drawn at its stated size or scaled down to that;
-// at most four downloads at once. No retries, no cache.
+// `maxWidth` x `maxHeight` pixels (4096 x 4096); SVG only from a file, drawn at its stated size or
+// scaled down to that (from the network it is refused); at most four downloads at once. No retries, no cache.
 // Every request is recorded as service "web", call "GetTexture", for the driver's `services`.
 // The destructor cuts running transfers short and waits for their threads.
 // Dependencies: libcurl; a PictureDecoder; the engine's service-call record.

@@ -28,7 +28,8 @@ PictureResponse PictureFailure(WebRequestResult kind, std::string error, long co
     return response;
 }
 
-PictureResponse DecodePictureBody(const std::string& body, const PictureLimits& options, long code) {
+PictureResponse DecodePictureBody(const std::string& body, const PictureLimits& options, long code,
+                                  bool fromNetwork) {
     std::string why;
     const std::optional<PictureProbe> probe = ProbePicture(body, why);
     if (!probe) {
@@ -38,6 +39,11 @@ PictureResponse DecodePictureBody(const std::string& body, const PictureLimits& 
         return PictureFailure(WebRequestResult::DataProcessingError, why, code);
     }
     PixelSize size;
+    if (probe->format == PictureFormat::Svg && fromNetwork) {
+        return PictureFailure(
+            WebRequestResult::DataProcessingError,
+            "The picture is an SVG; from the network only PNG, JPEG and WebP pictures are taken", code);
+    }
     if (probe->format == PictureFormat::Svg) {
         size = FitWithin(probe->width, probe->height, options.maxWidth, options.maxHeight);
     } else if (probe->width > options.maxWidth || probe->height > options.maxHeight) {

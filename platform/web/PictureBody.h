@@ -21,7 +21,10 @@ struct PictureLimits {
 PictureResponse PictureFailure(WebRequestResult kind, std::string error, long code = 0);
 // A body of more than `limit` bytes, as the log says it.
 std::string PictureTooLarge(std::size_t limit);
-// The body decoded into a texture, or the data-processing error that says why not.
-PictureResponse DecodePictureBody(const std::string& body, const PictureLimits& limits, long code);
+// The body decoded into a texture, or the data-processing error that says why not. An SVG is drawn
+// by a rasteriser that cannot be stopped and whose time grows with shapes times area, so one from
+// the network is refused; only a file beside a file configuration, the author's own, may be one.
+PictureResponse DecodePictureBody(const std::string& body, const PictureLimits& limits, long code,
+                                  bool fromNetwork);
 
 } // namespace pellmoor

@@ -1,6 +1,7 @@
 #include "platform/web/UrlOpener.h"
 
 #include "engine/core/Engine.h"
+#include "engine/io/Log.h"
 #include "engine/io/Utf8.h"
 
 #include <algorithm>
@@ -20,13 +21,6 @@ bool SameLetters(std::string_view a, std::string_view b) {
                return std::tolower(static_cast<unsigned char>(x)) ==
                       std::tolower(static_cast<unsigned char>(y));
            });
-}
-
-// Enough of an address to recognise it in the log; a remote value could be any length.
-std::string Shown(std::string_view url) {
-    constexpr size_t kShown = 200;
-    std::string shown = TruncateToCodePoints(url, kShown);
-    return shown.size() < url.size() ? shown + "..." : shown;
 }
 
 } // namespace
@@ -50,11 +44,11 @@ bool IsOpenableUrl(std::string_view url) {
 bool RecordingUrlOpener::OpenURL(std::string_view url) {
     m_Engine.ServiceCalls().Record("url", "OpenURL", {{"url", std::string(url)}});
     if (!IsOpenableUrl(url)) {
-        m_Engine.GetLog().Warning("Refused to open \"" + Shown(url) +
+        m_Engine.GetLog().Warning("Refused to open \"" + ShownUrl(url) +
                                   "\": only http, https and store addresses are opened");
         return false;
     }
-    m_Engine.GetLog().Info("Opening " + Shown(url));
+    m_Engine.GetLog().Info("Opening " + ShownUrl(url));
     if (m_Launch) {
         m_Launch(std::string(url));
     }

@@ -168,6 +168,27 @@ TEST_F(ContentTest, ValidFolderLoadsEverythingInOrder) {
     EXPECT_EQ(content.translations.at("Skip")[3], "Überspringen");
 }
 
+TEST_F(ContentTest, ALinkIsFollowedOnlyWhileItStaysInsideTheFolder) {
+    // The path rule reads only the text of a path; where a link really points is checked as well.
+    const std::string dir = Write(ValidFolder());
+    const std::string food = dir + "/categories/food.json";
+    const std::string outside = m_Root + "/outside.json";
+    fs::rename(food, outside);
+    fs::create_symlink(outside, food);
+    EXPECT_EQ(LoadContent(dir).error, "categories/food.json: : the file lies outside the content folder");
+    fs::remove(food);
+    fs::create_symlink("../../outside.json", food);
+    EXPECT_EQ(LoadContent(dir).error, "categories/food.json: : the file lies outside the content folder");
+
+    // A link that stays inside is an ordinary file, and so is the folder itself reached by a link.
+    fs::remove(food);
+    fs::rename(outside, dir + "/food-real.json");
+    fs::create_symlink("../food-real.json", food);
+    EXPECT_EQ(LoadContent(dir).error, "");
+    fs::create_directory_symlink(dir, m_Root + "/linked");
+    EXPECT_EQ(LoadContent(m_Root + "/linked").error, "");
+}
+
 TEST_F(ContentTest, ReportsTheFirstFaultWithFilePointerAndReason) {
     struct Case {
         const char* label;
@@ -194,6 +215,14 @@ TEST_F(ContentTest, ReportsTheFirstFaultWithFilePointerAndReason) {
          "categories/standard.json: : parse error at line 1, column 15: ", true},
         {"invalid UTF-8", [](Folder& f) { f.raw["translations.json"] = "{\"OR\":[\"O\xC3(\"]}"; },
          "translations.json: : invalid UTF-8 at byte 9"},
+        {"nested too deep",
+         [&](Folder& f) {
+             f.raw[standard] = R"({"questions":)" + std::string(100000, '[') + std::string(100000, ']') + "}";
+         },
+         "categories/standard.json: : nested deeper than 64 levels"},
+        {"file larger than the limit",
+         [&](Folder& f) { f.raw["translations.json"] = std::string(kMaxContentFileBytes + 1, ' '); },
+         "translations.json: : file is larger than 8388608 bytes"},
         {"duplicate key inside a later list element",
          [&](Folder& f) {
              // A text just before it checks that plain values count as elements too.

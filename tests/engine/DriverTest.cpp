@@ -51,6 +51,33 @@ TEST_F(DriverTest, TapPressesTheControlAndReportsWhatHandledIt) {
     EXPECT_EQ(Run("get Canvas/Message")["object"]["text"], "B pressed");
 }
 
+TEST_F(DriverTest, DumpDescribesThousandsOfObjectsWithTheRectsEachOneHas) {
+    // A category list of 5,000 entries took 40 s to dump: each object's rect walked the whole tree.
+    SceneObject* canvas = engine->FindAllNamed("Canvas").at(0);
+    SceneObject* list = engine->CreateObject("List", canvas);
+    constexpr int kEntries = 5000;
+    for (int i = 0; i < kEntries; ++i) {
+        SceneObject* entry = engine->CreateObject("Entry" + std::to_string(i), list);
+        entry->Layout() = RectTransform::Box({0.5f, 0.0f}, {100.0f, 10.0f}, {0.0f, static_cast<float>(i)});
+        engine->CreateObject("Label", entry)->AddComponent<Label>()->text = std::to_string(i);
+    }
+    const Json dump = Run("dump");
+    const Json* listed = nullptr;
+    for (const Json& child : dump["scenes"][0]["objects"][0]["children"]) {
+        if (child["name"] == "List") {
+            listed = &child;
+        }
+    }
+    ASSERT_NE(listed, nullptr);
+    const Json& entries = (*listed)["children"];
+    ASSERT_EQ(entries.size(), size_t{kEntries});
+    for (const int i : {0, 1, 2500, kEntries - 1}) {
+        const std::string name = "Entry" + std::to_string(i);
+        EXPECT_EQ(entries[i]["rect"], Run("get " + name)["object"]["rect"]) << name;
+        EXPECT_EQ(entries[i]["children"][0]["text"], std::to_string(i));
+    }
+}
+
 TEST_F(DriverTest, CoveredHiddenAndNonInteractableTargets) {
     Run("tap ToggleBlocker");
     const Json covered = Run("tap ButtonB");

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <optional>
@@ -205,6 +206,12 @@ TEST_F(SettingsTest, DamagedFileIsSetAsideAndDefaultsUsed) {
         {"too small", R"({"MUSIC":-2147483649})", R"(value of "MUSIC" is -2147483649)"},
         {"invalid UTF-8", "{\"MUSIC\":1,\"name\":\"Zo\xEB\"}", "invalid UTF-8 at byte 21"},
         {"duplicate key", R"({"MUSIC":1,"MUSIC":0})", R"(key "MUSIC" appears more than once)"},
+        {"nested too deep",
+         R"({"x":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"MUSIC":1})",
+         "nested deeper than 64 levels"},
+        {"larger than the limit",
+         R"({"MUSIC":1,"x":")" + std::string(Settings::kMaxSettingsBytes, 'a') + R"("})",
+         "file is larger than 262144 bytes"},
     };
     for (size_t i = 0; i < cases.size(); ++i) {
         const Case& c = cases[i];
@@ -295,6 +302,75 @@ TEST_F(SettingsTest, FailedWriteWarnsAndKeepsTheValueForThisRun) {
     const std::vector<std::string> warnings = Warnings(m_Log);
     ASSERT_EQ(warnings.size(), 1u);
     EXPECT_NE(warnings[0].find("Could not save settings"), std::string::npos) << warnings[0];
+}
+
+TEST_F(SettingsTest, AValueThatWouldMakeTheFileTooLargeToReadIsKeptOnlyForThisRun) {
+    Settings settings(Dir("data"), m_Log);
+    settings.Load();
+    settings.SetInt("MUSIC", 1);
+    settings.SetString("note", std::string(Settings::kMaxSettingsBytes, 'a'));
+    EXPECT_EQ(settings.GetString("note").size(), Settings::kMaxSettingsBytes);
+    EXPECT_TRUE(m_Log.Contains("Could not save settings to " + settings.FilePath() +
+                               " (they would be larger than 262144 bytes)"));
+
+    Settings reloaded(Dir("data"), m_Log);
+    reloaded.Load();
+    EXPECT_EQ(reloaded.GetInt("MUSIC"), 1);
+    EXPECT_FALSE(reloaded.HasKey("note"));
+}
+
+TEST_F(SettingsTest, AFileThatCannotBeReadIsNeverReplaced) {
+    // What it may still hold ("rated", say) is worth more than this run's choices.
+    struct Case {
+        const char* label;
+        std::function<void(const std::string&)> place;
+        const char* reason;
+        std::function<bool(const std::string&)> untouched;
+    };
+    const std::string stored = R"({"rated":"rated"})";
+    const std::vector<Case> cases = {
+        {"a FIFO, which a blocking open would wait on for ever",
+         [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0); }, "not a regular file",
+         [](const std::string& path) { return fs::is_fifo(path); }},
+        {"a folder", [](const std::string& path) { fs::create_directories(path + "/inside"); },
+         "not a regular file", [](const std::string& path) { return fs::exists(path + "/inside"); }},
+        {"no read permission",
+         [&](const std::string& path) {
+             WriteBytes(path, stored);
+             ASSERT_EQ(::chmod(path.c_str(), 0), 0);
+         },
+         "cannot open file",
+         [&](const std::string& path) {
+             ::chmod(path.c_str(), 0644);
+             return ReadBytes(path) == stored;
+         }},
+    };
+    for (size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.label);
+        if (std::string_view(c.label) == "no read permission" && ::geteuid() == 0) {
+            continue; // root reads it anyway
+        }
+        const std::string dir = Dir("case-" + std::to_string(i));
+        fs::create_directories(dir);
+        Log log;
+        log.SetEcho(false);
+        Settings settings(dir, log);
+        c.place(settings.FilePath());
+
+        settings.Load();
+        EXPECT_EQ(settings.ToJson(), nlohmann::json::object());
+        settings.SetInt("MUSIC", 1);
+        settings.Save();
+        EXPECT_EQ(settings.GetInt("MUSIC"), 1);
+        EXPECT_TRUE(c.untouched(settings.FilePath()));
+        const std::vector<std::string> warnings = Warnings(log);
+        ASSERT_EQ(warnings.size(), 1u);
+        EXPECT_NE(warnings[0].find("Could not read stored settings " + settings.FilePath() + " (" + c.reason +
+                                   "); starting from defaults, and the file is left as it is"),
+                  std::string::npos)
+            << warnings[0];
+    }
 }
 
 TEST_F(SettingsTest, ReadOnlyFolderWarnsAndKeepsTheStoredFile) {

@@ -104,6 +104,7 @@ public:
                Ask("get CrossPromotion")["object"].value("clip", "") == "ScaleUp";
     }
 
+    const std::vector<std::string>& LogSoFar() const { return m_Log; }
     test::GameProcess& Game() { return *m_Game; }
     bool started = false;
 
@@ -124,6 +125,12 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
     server.Serve("/good.png", {200, good, {}});
     server.Serve("/loop.png", {302, "", {{"Location", "/loop.png"}}});
     server.Serve("/huge-claim.png", {200, PngClaiming(50000, 50000), {}});
+    // 16 KB of shapes as large as the limit, which held the exit for about a minute to draw.
+    std::string shapes = R"(<svg xmlns="http://www.w3.org/2000/svg" width="4096" height="4096">)";
+    while (shapes.size() < 16 * 1024) {
+        shapes += R"(<circle cx="2048" cy="2048" r="4000" fill="#e5484d" opacity=".5"/>)";
+    }
+    server.Serve("/shapes.svg", {200, shapes + "</svg>", {}});
 
     HostileReply declared;
     declared.head =
@@ -136,6 +143,10 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
     HostileReply streamed = declared;
     streamed.head = "HTTP/1.1 200 OK\r\nContent-Type: image/png\r\nConnection: close\r\n\r\n";
     HostileServer streamedFlood(streamed);
+    // A reason phrase that would retitle and clear the terminal of whoever reads the log.
+    HostileReply escaping;
+    escaping.head = "HTTP/1.1 500 \x1b]0;owned\x07\x1b[2J\r\nContent-Length: 0\r\nConnection: close\r\n\r\n";
+    HostileServer escapingServer(escaping);
 
     struct Case {
         const char* name;
@@ -152,6 +163,13 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
          "The picture is larger than 8388608 bytes", &declaredFlood},
         {"100 MB streamed without a length", streamedFlood.Url("/big.png"),
          "The picture is larger than 8388608 bytes", &streamedFlood},
+        {"an SVG of many large shapes", server.Url("/shapes.svg"),
+         "The picture is an SVG; from the network only PNG, JPEG and WebP pictures are taken", nullptr},
+        {"a reason phrase holding terminal commands", escapingServer.Url("/x.png"),
+         R"(HTTP/1.1 500 \u001b]0;owned\u0007\u001b[2J)", nullptr},
+        {"a refused address with credentials and a query", "gopher://user:secret@example.com/x.png?token=abc",
+         R"(Refused the picture address "gopher://example.com/x.png": only http and https pictures are downloaded)",
+         nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -167,6 +185,11 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
             continue;
         }
         ASSERT_TRUE(run.FramesUntilLogged(c.logged));
+        for (const std::string& line : run.LogSoFar()) {
+            EXPECT_EQ(line.find('\x1b'), std::string::npos) << line;
+            EXPECT_EQ(line.find("secret"), std::string::npos) << line;
+            EXPECT_EQ(line.find("token"), std::string::npos) << line;
+        }
         EXPECT_FALSE(run.PictureOpened());
         EXPECT_EQ(run.Ask("scene")["index"], 1);
         EXPECT_EQ(run.Ask("frames 30")["ok"], true);

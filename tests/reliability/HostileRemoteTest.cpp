@@ -86,6 +86,10 @@ TEST(HostileRemoteTest, EachHostileAnswerEndsAsAFailedFetchThatKeepsTheEarlierVa
          loopback(R"({"CrossPromotionEnabled":true,"ShowRateUsEvery":12,"AdsEnabled":[1],)"
                   R"("CrossPromotionURL":null,"ShowAdsEveryQuestion":{"n":8}})"),
          "not a text"},
+        {"nesting that overflowed a worker's stack, in 220 KB",
+         loopback(R"({"A":)" + std::string(110000, '[') + std::string(110000, ']') +
+                  R"(,"AdsEnabled":"true"})"),
+         "nested deeper than 64 levels"},
         {"invalid UTF-8 in a value",
          loopback(DocumentWith("CrossPromotionURL", "\"https://store.example/\xff\xfe\"")), "UTF-8"},
         {"a body that never ends, a byte at a time", hostile(trickle), "timed out"},

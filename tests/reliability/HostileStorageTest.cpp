@@ -1,7 +1,7 @@
 // The data folder and the content folder going wrong under the real program: a data folder that
 // cannot be written (the game plays on, warns once, keeps the player's choices for the run) and a
-// content folder missing one file (a clear one-line start-up error and exit code 2, before any
-// window or scene).
+// content folder missing one file or holding a FIFO in its place (a clear one-line start-up error and exit
+// code 2, before any window or scene).
 #include "reliability/support/GameProcess.h"
 #include "support/TestEngine.h"
 
@@ -9,6 +9,7 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace pellmoor {
@@ -54,15 +55,18 @@ TEST(HostileStorageTest, AnUnwritableDataFolderWarnsOnceAndKeepsTheSettingsForTh
     EXPECT_EQ(game.Finish(), 0);
 }
 
-TEST(HostileStorageTest, AContentFolderMissingOneFileStopsWithOneLineNamingIt) {
+TEST(HostileStorageTest, AContentFolderMissingOneFileOrHoldingAFifoStopsWithOneLineNamingIt) {
     struct Case {
         const char* missing;
+        bool fifo; // in its place, which a blocking open would wait on for ever
         const char* line;
     };
     const Case cases[] = {
-        {"categories/food.json", "categories/food.json: : cannot open file\n"},
-        {"translations.json", "translations.json: : cannot open file\n"},
-        {"categories.json", "categories.json: : cannot open file\n"},
+        {"categories/food.json", false, "categories/food.json: : cannot open file\n"},
+        {"translations.json", false, "translations.json: : cannot open file\n"},
+        {"categories.json", false, "categories.json: : cannot open file\n"},
+        {"categories/food.json", true, "categories/food.json: : not a regular file\n"},
+        {"categories.json", true, "categories.json: : not a regular file\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
@@ -70,6 +74,9 @@ TEST(HostileStorageTest, AContentFolderMissingOneFileStopsWithOneLineNamingIt) {
         const std::string content = dir.Path() + "/content";
         fs::copy(std::string(PELLMOOR_SOURCE_DIR) + "/content", content, fs::copy_options::recursive);
         fs::remove(content + "/" + c.missing);
+        if (c.fifo) {
+            ASSERT_EQ(::mkfifo((content + "/" + c.missing).c_str(), 0644), 0);
+        }
 
         std::string checkErrors;
         EXPECT_EQ(test::RunProgram({PELLMOOR_BINARY, "--check-content", content}, &checkErrors), 2);

@@ -118,6 +118,9 @@ TEST(PlatformSettingsTest, EachFaultIsOneLineWithTheFileThePointerAndTheReason) 
     EXPECT_EQ(ParsePlatformSettings(R"({"ads": {}, "ads": {}})", "f.json").error.rfind("f.json: /ads: ", 0),
               0u);
     EXPECT_EQ(ParsePlatformSettings("{", "f.json").error.rfind("f.json: : ", 0), 0u);
+    const std::string deep =
+        R"({"ads":)" + std::string(100000, '[') + std::string(100000, ']') + R"(,"x":1})";
+    EXPECT_EQ(ParsePlatformSettings(deep, "f.json").error, "f.json: : nested deeper than 64 levels");
 }
 
 } // namespace

@@ -115,6 +115,12 @@ TEST(RemoteValuesTest, OnlyAJsonObjectOfTextsIsAParameterDocument) {
         EXPECT_EQ(values.has_value(), c.good) << c.body;
         EXPECT_NE(why.find(c.why), std::string::npos) << c.body << " -> " << why;
     }
+    // Nesting deep enough to overflow a worker's stack, well under the body limit.
+    std::string deepWhy;
+    const std::string deep =
+        R"({"A":)" + std::string(110000, '[') + std::string(110000, ']') + R"(,"B":"1"})";
+    EXPECT_FALSE(ParseRemoteDocument(deep, deepWhy));
+    EXPECT_NE(deepWhy.find("nested deeper than 64 levels"), std::string::npos) << deepWhy;
     std::string why;
     const auto values = ParseRemoteDocument(R"({"AdsEnabled":"true","ShowAdsEveryQuestion":"8"})", why);
     ASSERT_TRUE(values);

@@ -73,6 +73,26 @@ TEST(ScreenshotProbe, TextIsDrawnInsideItsLabelAndChangesWithIt) {
     EXPECT_EQ(changedOutside, 0);
 }
 
+TEST(ScreenshotProbe, ControlCharactersIncludingNulAreDrawnAsMarksNotEndingTheText) {
+    // The stored text is whole; so is what is drawn of it.
+    SceneShots scene(BuildDemoScene);
+    Label& message = *scene.Find("Message").GetComponent<Label>();
+    const auto ink = [&](const std::string& text) {
+        message.text = text;
+        return CountPixels(scene.Shot(), kMessage, [](Color c, int, int) { return Bright(c); });
+    };
+    const int withNul = ink(std::string("A\0B", 3));
+    EXPECT_GT(withNul, ink("AB"));
+    EXPECT_EQ(withNul, ink("A\x01"
+                           "B"));
+    EXPECT_EQ(withNul, ink("A\x1b"
+                           "B"));
+    EXPECT_EQ(withNul, ink("A\xc2\x9b"
+                           "B"));
+    EXPECT_EQ(withNul, ink("A\xef\xbf\xbd"
+                           "B"));
+}
+
 struct LayoutCase {
     const char* name;
     const char* text;

@@ -141,7 +141,7 @@ TEST_F(PictureDownloadTest, FilesAreReadOnlyBesideAFileConfiguration) {
         << fromHttp.error;
 }
 
-TEST_F(PictureDownloadTest, JpegAndSvgDecodeAtTheSizeAsked) {
+TEST_F(PictureDownloadTest, JpegsDecodeAtTheirSizeAndSvgsOnlyFromAFileBesideTheConfiguration) {
     SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, 20, 10, 32, SDL_PIXELFORMAT_RGBA32);
     ASSERT_NE(surface, nullptr);
     SDL_FillRect(surface, nullptr, SDL_MapRGBA(surface->format, 62, 99, 221, 255));
@@ -163,7 +163,17 @@ TEST_F(PictureDownloadTest, JpegAndSvgDecodeAtTheSizeAsked) {
     ASSERT_EQ(photo.result, WebRequestResult::Success) << photo.error;
     EXPECT_EQ(photo.texture->width, 20);
     EXPECT_EQ(photo.texture->height, 10);
-    const PictureResponse drawing = Get(server.Url("/promo.svg"));
+    // Its drawing time cannot be bounded, so the network's SVG is refused from its bytes.
+    const PictureResponse remote = Get(server.Url("/promo.svg"));
+    EXPECT_EQ(remote.result, WebRequestResult::DataProcessingError);
+    EXPECT_EQ(remote.error,
+              "The picture is an SVG; from the network only PNG, JPEG and WebP pictures are taken");
+    EXPECT_FALSE(remote.texture);
+
+    test::TempDir dir;
+    std::ofstream(dir.Path() + "/promo.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="9000" height="3000"><rect width="9000" height="3000" fill="#e5484d"/></svg>)";
+    const PictureResponse drawing = Get("promo.svg", "file://" + dir.Path() + "/remote-config.json");
     ASSERT_EQ(drawing.result, WebRequestResult::Success) << drawing.error;
     // Scaled down to the limit, its shape kept.
     EXPECT_GE(drawing.texture->width, 4095);
