@@ -29,12 +29,8 @@ EM_JS(void, pellmoor_page_open, (const char* url), { Module.pellmoorPage.open(UT
 
 // Empty when stored, else the browser's reason.
 EM_JS(char*, pellmoor_page_store, (const char* key, const unsigned char* bytes, int size), {
-    const why = Module.pellmoorPage.store(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size));
-    const encoded = new TextEncoder().encode(why);
-    const at = _malloc(encoded.length + 1);
-    HEAPU8.set(encoded, at);
-    HEAPU8[at + encoded.length] = 0;
-    return at;
+    return Module.pellmoorPage.toC(
+        Module.pellmoorPage.store(UTF8ToString(key), HEAPU8.slice(bytes, bytes + size)));
 });
 
 EM_JS(void, pellmoor_page_forget, (const char* key), { Module.pellmoorPage.forget(UTF8ToString(key)); });

@@ -178,8 +178,95 @@
     });
   }
 
+  // Fetches for the game (platform/browser/BrowserFetch.h): the body streams in, so one over the
+  // limit stops at the limit; the answer goes back through pellmoor_fetch_done.
+  const fetches = new Map();
+  const encoder = new TextEncoder();
+  const toHeap = (bytes) => {
+    const at = Module._malloc(Math.max(bytes.length, 1));
+    Module.HEAPU8.set(bytes, at);
+    return at;
+  };
+  const ends = { answered: 0, tooLarge: 1, timedOut: 2, failed: 3 };
+  const startFetch = (id, address, timeoutMs, maxBytes) => {
+    const controller = new AbortController();
+    const state = { controller: controller, timedOut: false, cancelled: false, finished: false };
+    fetches.set(id, state);
+    const timer = setTimeout(() => {
+      state.timedOut = true;
+      controller.abort();
+    }, timeoutMs);
+    const finish = (end, response, body, error) => {
+      if (state.finished) return;
+      state.finished = true;
+      clearTimeout(timer);
+      fetches.delete(id);
+      if (state.cancelled) return;
+      const retryAfter = response ? response.headers.get("Retry-After") : null;
+      const texts = [response ? response.statusText : "", retryAfter || "", response ? response.url : "", error]
+        .map((text) => encoder.encode(text));
+      Module._pellmoor_fetch_done(id, end, response ? response.status : 0,
+        toHeap(texts[0]), texts[0].length, retryAfter === null ? 0 : 1, toHeap(texts[1]), texts[1].length,
+        toHeap(texts[2]), texts[2].length, toHeap(body), body.length, toHeap(texts[3]), texts[3].length);
+    };
+    const empty = new Uint8Array(0);
+    fetch(address, { signal: controller.signal, credentials: "omit", cache: "no-store", redirect: "follow" })
+      .then(async (response) => {
+        const tooLarge = () => {
+          finish(ends.tooLarge, response, empty, "");
+          controller.abort();
+        };
+        if (Number(response.headers.get("Content-Length") || "0") > maxBytes) return tooLarge();
+        const chunks = [];
+        let total = 0;
+        if (response.body) {
+          const reader = response.body.getReader();
+          for (;;) {
+            const part = await reader.read();
+            if (part.done) break;
+            total += part.value.length;
+            if (total > maxBytes) return tooLarge();
+            chunks.push(part.value);
+          }
+        }
+        const body = new Uint8Array(total);
+        let at = 0;
+        for (const chunk of chunks) {
+          body.set(chunk, at);
+          at += chunk.length;
+        }
+        finish(ends.answered, response, body, "");
+      })
+      .catch((error) => {
+        finish(state.timedOut ? ends.timedOut : ends.failed, null, empty, (error && error.message) || String(error));
+      });
+  };
+
   const page = {
     driverMode: driverMode,
+    fetch: startFetch,
+    cancelFetch(id) {
+      const state = fetches.get(id);
+      if (state) {
+        state.cancelled = true;
+        state.controller.abort();
+      }
+    },
+    resolveUrl(url, base) {
+      try {
+        return (base ? new URL(url, base) : new URL(url)).href;
+      } catch (error) {
+        return "";
+      }
+    },
+    // A text as a NUL-terminated UTF-8 copy in the game's memory, which the game frees.
+    toC(text) {
+      const bytes = encoder.encode(text);
+      const at = Module._malloc(bytes.length + 1);
+      Module.HEAPU8.set(bytes, at);
+      Module.HEAPU8[at + bytes.length] = 0;
+      return at;
+    },
     keyboardFollow(focused, text, limit, multiline, x, y, w, h) {
       if (!focused) {
         if (document.activeElement === keyboard) keyboard.blur();
