@@ -171,6 +171,9 @@ void UiSystem::Deliver(const FrameInput& input) {
             continue;
         }
         if (auto* button = pressed->GetComponent<Button>()) {
+            if (button->IsActiveAndEnabled()) {
+                button->PointerClick();
+            }
             if (button->interactable && button->IsActiveAndEnabled()) {
                 m_LastPress.acted = true;
                 button->Click();
