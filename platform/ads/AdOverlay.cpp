@@ -143,6 +143,8 @@ SceneObject* ShowFullScreenAd(Engine& engine, const FullScreenAdLook& look, Full
             onClick();
         }
     });
+    // The networks' own ads take the back key and do nothing with it: only Close ends them.
+    engine.ClaimBackKey(*root, [] {});
     timer->Begin();
     return root;
 }
