@@ -62,10 +62,11 @@ std::string IconFor(const std::string& categoryName) {
 }
 
 // The winner's text steps back a little so its big share reads first.
+constexpr float kWinnerTextScale = 0.86f;
 ClipPtr TextShrinkOutClip() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "TextShrinkOut";
-    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}, {0.3, 0.86f, Ease::EaseOut}});
+    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}, {0.3, kWinnerTextScale, Ease::EaseOut}});
     return clip;
 }
 
@@ -110,11 +111,44 @@ std::vector<Categories> BuildQuestionCategories(Engine& engine, const GameConten
     return list;
 }
 
-SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, float top, Color color,
-                             bool shareOnTop) {
+// While the veil over a losing card shows, its text steps down as far as the winner's does, so the
+// losing side never reads larger than the winning one.
+class VeiledText : public Component {
+public:
+    Handle<Label> Text;
+
+    void OnEnable() override {
+        if (Label* label = Text.Get(); label != nullptr && !m_Stepped) {
+            m_FontSize = label->fontSize;
+            m_MinFontSize = label->minFontSize;
+            label->fontSize *= kWinnerTextScale;
+            label->minFontSize *= kWinnerTextScale;
+            m_Stepped = true;
+        }
+    }
+    void OnDisable() override {
+        if (Label* label = Text.Get(); label != nullptr && m_Stepped) {
+            label->fontSize = m_FontSize;
+            label->minFontSize = m_MinFontSize;
+        }
+        m_Stepped = false;
+    }
+
+private:
+    float m_FontSize = 0.0f;
+    float m_MinFontSize = 0.0f;
+    bool m_Stepped = false;
+};
+
+// The card, with the veil the game lays over it when it loses: under the text, so the text keeps
+// its contrast while the card's colour steps back.
+SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, const char* veilName,
+                             float top, Color color, bool shareOnTop, SceneObject*& veilOut) {
     SceneObject* card =
         MakeButton(engine, canvas, name, TopBand(top, top + kCardHeight, style::kMargin), color);
     card->GetComponent<Button>()->interactable = false; // opened by the game once a question settles
+    SceneObject* veil =
+        MakeImage(engine, card, veilName, RectTransform::Fill(), style::kLoserShade, style::kCorner);
     const float textTop = shareOnTop ? kTextClearOfShare : kTextClearOfBadge;
     const float textBottom = shareOnTop ? kTextClearOfBadge : kTextClearOfShare;
     Label* text =
@@ -122,7 +156,61 @@ SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* na
     text->minFontSize = 30.0f;
     Animation* motion = AddPopIn(&text->Object(), false);
     motion->AddClip(TextShrinkOutClip());
+    veil->AddComponent<VeiledText>()->Text = Handle<Label>(text);
+    veilOut = veil;
     return card;
+}
+
+// Marks the card the player picked while the result shows, whichever side won; a veil over the
+// player's own card stays light, so theirs never reads as the card that is switched off.
+class PickMarks : public Component {
+public:
+    Handle<GameManager> Game;
+    Handle<SceneObject> First;
+    Handle<SceneObject> Second;
+    Handle<Image> FirstVeil;
+    Handle<Image> SecondVeil;
+
+    void OnEnable() override { Place(); }
+    void OnUpdate() override { Place(); }
+    void OnDisable() override {
+        Mark(First, FirstVeil, false);
+        Mark(Second, SecondVeil, false);
+    }
+
+private:
+    void Place() {
+        const GameManager* game = Game.Get();
+        const std::string picked = game != nullptr ? game->_ChoiceColor().value_or("") : "";
+        Mark(First, FirstVeil, picked == "red");
+        Mark(Second, SecondVeil, picked == "blue");
+    }
+    static void Mark(const Handle<SceneObject>& mark, const Handle<Image>& veil, bool picked) {
+        if (SceneObject* object = mark.Get(); object != nullptr && object->ActiveSelf() != picked) {
+            object->SetActive(picked);
+        }
+        if (Image* image = veil.Get()) {
+            image->color = picked ? style::kPickedLoserShade : style::kLoserShade;
+        }
+    }
+};
+
+// A white pill with a check and "You", in the card's outer corner, clear of the share.
+SceneObject* BuildPickMark(Engine& engine, SceneObject* holder, const char* name, float top,
+                           const GameContent* content) {
+    constexpr float kLeft = style::kMargin + 16.0f;
+    SceneObject* mark =
+        MakeImage(engine, holder, name, {{0, 0}, {0, 0}, {kLeft, top}, {kLeft + 140.0f, top + 56.0f}},
+                  style::kText, 28.0f);
+    MakeSprite(engine, mark, "Check", RectTransform::Box({0.0f, 0.5f}, {30, 30}, {30, 0}), "approve")
+        ->GetComponent<Image>()
+        ->color = style::kTextDark;
+    Label* label = TranslatedLabel(engine, mark, "Label", {{0, 0}, {1, 1}, {52, 6}, {-12, -6}}, content,
+                                   "YourPick", "You", 26.0f, true, style::kTextDark);
+    label->wrap = false;
+    label->align = TextAlign::Left;
+    mark->SetActive(false);
+    return mark;
 }
 
 IncrementalValues* BuildShareLabel(Engine& engine, SceneObject* holder, const char* name, float top) {
@@ -346,15 +434,12 @@ void BuildGameplayScene(Engine& engine) {
                    style::kSurfaceRaised, 30);
     MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(13), "admin");
 
-    SceneObject* choice1 = BuildChoiceCard(engine, canvas, "Choice1", kFirstCardTop, style::kFirstSide, true);
-    SceneObject* firstPanel = MakeImage(engine, canvas, "FirstChoicePanel",
-                                        TopBand(kFirstCardTop, kFirstCardBottom, style::kMargin),
-                                        style::kLoserShade, style::kCorner);
-    SceneObject* choice2 =
-        BuildChoiceCard(engine, canvas, "Choice2", kSecondCardTop, style::kSecondSide, false);
-    SceneObject* secondPanel = MakeImage(engine, canvas, "SecondChoicePanel",
-                                         TopBand(kSecondCardTop, kSecondCardBottom, style::kMargin),
-                                         style::kLoserShade, style::kCorner);
+    SceneObject* firstPanel = nullptr;
+    SceneObject* secondPanel = nullptr;
+    SceneObject* choice1 = BuildChoiceCard(engine, canvas, "Choice1", "FirstChoicePanel", kFirstCardTop,
+                                           style::kFirstSide, true, firstPanel);
+    SceneObject* choice2 = BuildChoiceCard(engine, canvas, "Choice2", "SecondChoicePanel", kSecondCardTop,
+                                           style::kSecondSide, false, secondPanel);
     BuildOrBadge(engine, canvas, content);
 
     SceneObject* skipButton =
@@ -378,6 +463,14 @@ void BuildGameplayScene(Engine& engine) {
                     style::kTextDark);
     AddPopIn(next, true);
     AddEntrySound(shares, "ChoiceReveal", 0.0, "reveal");
+    auto* marks = shares->AddComponent<PickMarks>();
+    marks->Game = gameLink;
+    marks->First =
+        Handle<SceneObject>(BuildPickMark(engine, shares, "Choice1Pick", kFirstCardTop + 20.0f, content));
+    marks->Second = Handle<SceneObject>(
+        BuildPickMark(engine, shares, "Choice2Pick", kSecondCardBottom - 20.0f - 56.0f, content));
+    marks->FirstVeil = Handle<Image>(firstPanel->GetComponent<Image>());
+    marks->SecondVeil = Handle<Image>(secondPanel->GetComponent<Image>());
 
     SceneObject* approval = engine.CreateObject("ApprovalBtns", canvas);
     SceneObject* approve =

@@ -28,6 +28,8 @@ inline constexpr Color kApprove = Color::Hex(0x30A46C);
 // Laid over a card that lost the vote: dark enough to read as "not this one", light enough to
 // still read the text underneath.
 inline constexpr Color kLoserShade = Color{8, 11, 26, 165};
+// The same veil over the card the player picked: it still lost, but it is still theirs.
+inline constexpr Color kPickedLoserShade = Color{8, 11, 26, 90};
 inline constexpr Color kDim = Color{8, 11, 26, 205};
 
 inline constexpr float kCorner = 24.0f;
