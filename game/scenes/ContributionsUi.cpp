@@ -24,7 +24,7 @@ constexpr int kChoiceLimit = 80;
 
 constexpr float kCardWidth = 640.0f;
 constexpr float kCardInset = 40.0f;
-constexpr float kTopButtonSize = 60.0f;
+constexpr float kTopButtonSize = style::kTouchTarget;
 
 // The comment row: the badge on the left, name and date on top, the comment under them.
 constexpr float kRowInset = 12.0f;
@@ -67,17 +67,18 @@ SceneObject* DimmedCard(Engine& engine, SceneObject* parent, std::string name, f
 }
 
 SceneObject* CloseButton(Engine& engine, SceneObject* card, std::string name) {
-    SceneObject* close = MakeButton(engine, card, std::move(name),
-                                    RectTransform::Box({1.0f, 0.0f}, {64.0f, 64.0f}, {-52.0f, 72.0f}),
-                                    style::kSurfaceRaised, 32.0f);
-    MakeSprite(engine, close, "Icon", RectTransform::Fill(18), "close");
+    SceneObject* close = MakeButton(
+        engine, card, std::move(name),
+        RectTransform::Box({1.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget}, {-60.0f, 72.0f}),
+        style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(26), "close");
     return close;
 }
 
 Label* CardTitle(Engine& engine, SceneObject* card, const GameContent* content, std::string_view key,
                  std::string_view fallback) {
     // Clear of the close button on the right, and as far in on the left so it stays centred.
-    return TranslatedLabel(engine, card, "Title", TopBand(36.0f, 108.0f, 100.0f), content, key, fallback,
+    return TranslatedLabel(engine, card, "Title", TopBand(36.0f, 108.0f, 112.0f), content, key, fallback,
                            42.0f, true);
 }
 
@@ -125,7 +126,7 @@ SceneObject* TopBarButton(Engine& engine, SceneObject* topBar, std::string name,
         MakeButton(engine, topBar, std::move(name),
                    RectTransform::Box({1.0f, 0.5f}, {kTopButtonSize, kTopButtonSize}, {-fromRight, 0.0f}),
                    style::kSurfaceRaised, kTopButtonSize * 0.5f);
-    MakeSprite(engine, button, "Icon", RectTransform::Fill(14), icon);
+    MakeSprite(engine, button, "Icon", RectTransform::Fill(22), icon);
     return button;
 }
 
@@ -187,7 +188,7 @@ SceneObject* BuildCommentForm(Engine& engine, SceneObject* board, const GameCont
 
     Caption(engine, card, "NameCaption", 134.0f, content, "CommentName", "Your name");
     InputField* user =
-        Field(engine, card, "userField", 176.0f, 256.0f, kFieldColor, kUserNameLimit, false, 30.0f);
+        Field(engine, card, "userField", 172.0f, 260.0f, kFieldColor, kUserNameLimit, false, 30.0f);
     Caption(engine, card, "CommentCaption", 284.0f, content, "CommentText", "Your comment");
     InputField* text =
         Field(engine, card, "CommentField", 326.0f, 566.0f, kFieldColor, kCommentLimit, true, 28.0f);
@@ -260,7 +261,7 @@ void BuildCommentBoard(Engine& engine, SceneObject* canvas, SceneObject* topBar,
         }
     });
 
-    SceneObject* open = TopBarButton(engine, topBar, "CommentsButton", 118.0f, "comments");
+    SceneObject* open = TopBarButton(engine, topBar, "CommentsButton", 156.0f, "comments");
     BindTo(open, link, [](CommentsManager& target) {
         target.SetCommentsUIStatus(true);
         // An empty board says so; once a row exists the rows speak for themselves.
@@ -312,7 +313,7 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
     SceneObject* submit = WideButton(engine, card, "SubmitBtn", 80.0f, content, "SuggestSend", "Send");
     BindTo(submit, link, [](QuestionSubmitter& target) { target.SubmitChoiceRequest(); });
 
-    SceneObject* open = TopBarButton(engine, topBar, "SuggestButton", 46.0f, "suggest");
+    SceneObject* open = TopBarButton(engine, topBar, "SuggestButton", 56.0f, "suggest");
     BindTo(open, link, [](QuestionSubmitter& target) { target.OpenRequestPanel(); });
 
     submitter->RequestPanel = Handle<SceneObject>(panel);

@@ -33,9 +33,9 @@ namespace pellmoor {
 namespace {
 
 // Canvas heights of the question screen, from the top.
-constexpr float kTopBarHeight = 84.0f;
-constexpr float kFirstCardTop = 96.0f;
-constexpr float kCardHeight = 500.0f;
+constexpr float kTopBarHeight = 104.0f;
+constexpr float kFirstCardTop = 116.0f;
+constexpr float kCardHeight = 490.0f;
 constexpr float kCardGap = 20.0f;
 constexpr float kFirstCardBottom = kFirstCardTop + kCardHeight;
 constexpr float kSecondCardTop = kFirstCardBottom + kCardGap;
@@ -344,10 +344,12 @@ void Bind(SceneObject* object, Action action) {
 
 // Above the category panel and the question screen alike, so play can always be paused and left.
 SceneObject* BuildPauseButton(Engine& engine, SceneObject* canvas, const Handle<PauseManager>& pause) {
-    SceneObject* button = MakeButton(engine, canvas, "PauseButton",
-                                     RectTransform::Box({0.0f, 0.0f}, {60, 60}, {46, kTopBarHeight * 0.5f}),
-                                     style::kSurfaceRaised, 30);
-    MakeSprite(engine, button, "Icon", RectTransform::Fill(15), "pause");
+    SceneObject* button =
+        MakeButton(engine, canvas, "PauseButton",
+                   RectTransform::Box({0.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget},
+                                      {56, kTopBarHeight * 0.5f}),
+                   style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, button, "Icon", RectTransform::Fill(22), "pause");
     Bind(button, [pause] {
         if (PauseManager* manager = pause.Get()) {
             manager->BackButtonIOS();
@@ -427,12 +429,15 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* topBar =
         MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
-    TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {160, 16}, {-160, -16}}, content,
-                    "WouldYouRather", "Would you rather?", 30.0f, true, style::kTextMuted);
+    // One line between the buttons: a long translation shrinks rather than breaking in two.
+    TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {206, 16}, {-206, -16}}, content,
+                    "WouldYouRather", "Would you rather?", 30.0f, true, style::kTextMuted)
+        ->wrap = false;
     SceneObject* adminButton =
-        MakeButton(engine, topBar, "AdminButton", RectTransform::Box({0.0f, 0.5f}, {60, 60}, {118, 0}),
-                   style::kSurfaceRaised, 30);
-    MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(13), "admin");
+        MakeButton(engine, topBar, "AdminButton",
+                   RectTransform::Box({0.0f, 0.5f}, {style::kTouchTarget, style::kTouchTarget}, {156, 0}),
+                   style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(20), "admin");
 
     SceneObject* firstPanel = nullptr;
     SceneObject* secondPanel = nullptr;
@@ -443,8 +448,9 @@ void BuildGameplayScene(Engine& engine) {
     BuildOrBadge(engine, canvas, content);
 
     SceneObject* skipButton =
-        MakeButton(engine, canvas, "SkipBtn", RectTransform::Box({0.5f, 0.0f}, {260, 76}, {0, kControlsY}),
-                   style::kSurfaceRaised, 38);
+        MakeButton(engine, canvas, "SkipBtn",
+                   RectTransform::Box({0.5f, 0.0f}, {260, style::kTouchTarget}, {0, kControlsY}),
+                   style::kSurfaceRaised, style::kTouchTarget * 0.5f);
     skipButton->GetComponent<Button>()->interactable = false;
     TranslatedLabel(engine, skipButton, "Label", RectTransform::Fill(12), content, "Skip", "Skip", 30.0f,
                     true, style::kTextMuted);
@@ -457,8 +463,9 @@ void BuildGameplayScene(Engine& engine) {
         BuildShareLabel(engine, shares, "Choice2VotesTxt", kSecondCardBottom - kShareInset - kShareHeight);
     // Part of the result display: it comes and goes with the shares.
     SceneObject* next =
-        MakeButton(engine, shares, "NextButton", RectTransform::Box({0.5f, 0.0f}, {440, 84}, {0, kControlsY}),
-                   style::kText, 42);
+        MakeButton(engine, shares, "NextButton",
+                   RectTransform::Box({0.5f, 0.0f}, {440, style::kTouchTarget}, {0, kControlsY}),
+                   style::kText, style::kTouchTarget * 0.5f);
     TranslatedLabel(engine, next, "Label", RectTransform::Fill(12), content, "Next", "Next", 34.0f, true,
                     style::kTextDark);
     AddPopIn(next, true);

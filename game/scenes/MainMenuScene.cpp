@@ -125,7 +125,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
     const float cardHeight = kFirstButton + kButtonStep * kLanguageChoices.size() + 20.0f;
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
-    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 96), content, "ChooseLanguage",
+    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 112), content, "ChooseLanguage",
                     "Choose your language", 40.0f, true);
 
     for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
@@ -144,10 +144,11 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
         });
     }
 
-    SceneObject* close = MakeButton(engine, card, "LanguageClose",
-                                    RectTransform::Box({1.0f, 0.0f}, {64.0f, 64.0f}, {-48.0f, 48.0f}),
-                                    style::kSurfaceRaised, 32.0f);
-    MakeSprite(engine, close, "Icon", RectTransform::Fill(18), "close");
+    SceneObject* close = MakeButton(
+        engine, card, "LanguageClose",
+        RectTransform::Box({1.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget}, {-56.0f, 56.0f}),
+        style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(26), "close");
     Bind(close, [changer] {
         if (LanguageChanger* target = changer.Get()) {
             target->CloseLanguageSelection();
@@ -243,10 +244,11 @@ void BuildMainMenuScene(Engine& engine) {
     SceneObject* music = RoundIconButton(engine, row, "MusicButton", 1.5f * kIconSpacing, "music_on", content,
                                          "Sound", "Sound");
 
-    SceneObject* backButton = MakeButton(engine, menu, "BackButton",
-                                         RectTransform::Box({0.0f, 0.0f}, {76.0f, 76.0f}, {70.0f, 70.0f}),
-                                         style::kSurfaceRaised, 38.0f);
-    MakeSprite(engine, backButton, "Icon", RectTransform::Fill(18), "back");
+    SceneObject* backButton = MakeButton(
+        engine, menu, "BackButton",
+        RectTransform::Box({0.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget}, {70.0f, 70.0f}),
+        style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, backButton, "Icon", RectTransform::Fill(22), "back");
 
     auto* entrance = menu->AddComponent<Animation>();
     entrance->AddClip(

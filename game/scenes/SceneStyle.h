@@ -33,6 +33,8 @@ inline constexpr Color kPickedLoserShade = Color{8, 11, 26, 90};
 inline constexpr Color kDim = Color{8, 11, 26, 205};
 
 inline constexpr float kCorner = 24.0f;
+// The least a control measures across: 44 points on a 360-point phone.
+inline constexpr float kTouchTarget = 88.0f;
 inline constexpr float kMargin = 40.0f;
 
 // Category cards take these in button order, round and round.
