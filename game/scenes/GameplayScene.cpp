@@ -426,8 +426,7 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* canvas = MakeImage(engine, nullptr, "Canvas", RectTransform::Fill(), style::kBackground);
     MakeSprite(engine, canvas, "Backdrop", RectTransform::Fill(), "backdrop", false);
 
-    SceneObject* topBar =
-        MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
+    SceneObject* topBar = MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), style::kBar);
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
     // One line between the buttons: a long translation shrinks rather than breaking in two.
     TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {206, 16}, {-206, -16}}, content,

@@ -14,9 +14,9 @@ namespace pellmoor {
 namespace style {
 
 Color CategoryColor(size_t index) {
-    static constexpr std::array<Color, 6> kPalette{Color::Hex(0x8E4EC6), Color::Hex(0x12A594),
-                                                   Color::Hex(0xD6409F), Color::Hex(0xF76B15),
-                                                   Color::Hex(0x30A46C), Color::Hex(0x0090FF)};
+    static constexpr std::array<Color, kCategoryColorCount> kPalette{
+        Color::Hex(0x8E4EC6), Color::Hex(0x0D7D70), Color::Hex(0xC2298A), Color::Hex(0xC2410C),
+        Color::Hex(0x1F7A4D), Color::Hex(0x0069C2), Color::Hex(0xA35200), Color::Hex(0x5B5BD6)};
     return kPalette[index % kPalette.size()];
 }
 
