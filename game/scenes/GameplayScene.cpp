@@ -266,6 +266,65 @@ void BuildEmbers(Engine& engine, SceneObject* parent) {
     }
 }
 
+// Says the list goes on: a fade over its lower edge while more lies below, and a thin bar at the
+// right whose thumb shows where in the list the view is.
+class ScrollHint : public Component {
+public:
+    Handle<ScrollView> View;
+    Handle<SceneObject> Fade;
+    Handle<SceneObject> Thumb;
+    float Track = 0.0f; // how far the thumb travels, canvas units
+
+    void OnUpdate() override {
+        const ScrollView* view = View.Get();
+        if (view == nullptr) {
+            return;
+        }
+        const float position = std::clamp(view->verticalNormalizedPosition, 0.0f, 1.0f);
+        if (SceneObject* fade = Fade.Get(); fade != nullptr && fade->ActiveSelf() != (position > 0.01f)) {
+            fade->SetActive(position > 0.01f);
+        }
+        if (SceneObject* thumb = Thumb.Get()) {
+            RectTransform& rect = thumb->Layout();
+            const float height = rect.offsetMax.y - rect.offsetMin.y;
+            rect.offsetMin.y = (1.0f - position) * Track;
+            rect.offsetMax.y = rect.offsetMin.y + height;
+        }
+    }
+};
+
+void BuildScrollHint(Engine& engine, SceneObject* panel, ScrollView* scroll, float contentHeight) {
+    constexpr float kTop = 320.0f;
+    constexpr float kBottom = 40.0f;
+    const float viewport = kCanvasHeight - kTop - kBottom;
+    if (contentHeight <= viewport) {
+        return; // it all shows
+    }
+    SceneObject* hint = engine.CreateObject("ScrollHint", panel);
+    hint->Layout() = {{0, 0}, {1, 1}, {0, kTop}, {0, -kBottom}};
+    // A stepped fade into the background, darker towards the edge.
+    SceneObject* fade = engine.CreateObject("Fade", hint);
+    fade->Layout() = {{0, 1}, {1, 1}, {0, -96}, {0, 0}};
+    constexpr int kSteps = 16;
+    constexpr float kStep = 6.0f;
+    for (int i = 0; i < kSteps; ++i) {
+        const float top = -kStep * static_cast<float>(kSteps - i);
+        MakeImage(engine, fade, "Step" + std::to_string(i + 1), {{0, 1}, {1, 1}, {0, top}, {0, top + kStep}},
+                  Color{style::kBackground.r, style::kBackground.g, style::kBackground.b,
+                        static_cast<std::uint8_t>(16 + 14 * i)});
+    }
+    SceneObject* bar =
+        MakeImage(engine, hint, "Bar", {{1, 0}, {1, 1}, {-16, 8}, {-10, -8}}, Color{255, 255, 255, 40}, 3.0f);
+    const float thumbHeight = std::max(48.0f, (viewport - 16.0f) * viewport / contentHeight);
+    SceneObject* thumb =
+        MakeImage(engine, bar, "Thumb", {{0, 0}, {1, 0}, {0, 0}, {0, thumbHeight}}, style::kTextMuted, 3.0f);
+    auto* component = hint->AddComponent<ScrollHint>();
+    component->View = Handle<ScrollView>(scroll);
+    component->Fade = Handle<SceneObject>(fade);
+    component->Thumb = Handle<SceneObject>(thumb);
+    component->Track = viewport - 16.0f - thumbHeight;
+}
+
 void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* content,
                         const Handle<GameManager>& game, SceneObject*& panelOut, SceneObject*& embersOut) {
     SceneObject* panel =
@@ -279,8 +338,10 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
     TranslatedLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin), content, "TapToStart",
                     "Tap one to start", 28.0f, false, style::kTextMuted);
 
-    SceneObject* viewport = engine.CreateObject("CategoryScroll", panel);
-    viewport->Layout() = {{0, 0}, {1, 1}, {0, 320}, {0, -40}};
+    // The whole list area takes presses and the wheel, the gaps between the cards too; it draws
+    // nothing itself.
+    SceneObject* viewport = MakeImage(engine, panel, "CategoryScroll", {{0, 0}, {1, 1}, {0, 320}, {0, -40}},
+                                      Color{0, 0, 0, 0}, 0, true);
     auto* scroll = viewport->AddComponent<ScrollView>();
     SceneObject* grid = engine.CreateObject("CategoryGrid", viewport);
     scroll->content = Handle<SceneObject>(grid);
@@ -318,6 +379,7 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
             });
         }
     }
+    BuildScrollHint(engine, panel, scroll, rows * (kCategoryCardHeight + kCategoryGap));
     panelOut = panel;
     embersOut = embers;
 }
