@@ -386,9 +386,10 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
 
 SceneObject* BuildLoadingScreen(Engine& engine, SceneObject* canvas, Label*& textOut) {
     SceneObject* screen =
-        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kDim, 0, true);
-    SceneObject* card = MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
-                                  style::kSurface, style::kCorner);
+        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* card =
+        MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
+                  style::kSurface, style::kCorner);
     SceneObject* spinner =
         MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
     auto* spin = spinner->AddComponent<Animation>();

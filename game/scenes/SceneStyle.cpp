@@ -89,9 +89,10 @@ Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
 
 SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn) {
     SceneObject* panel =
-        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
-    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
-                                  style::kSurface, style::kCorner);
+        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* card =
+        MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
+                  style::kSurface, style::kCorner);
     if (cardPopsIn) {
         AddPopIn(card, true);
     }

@@ -32,6 +32,12 @@ inline constexpr Color kLoserShade = Color{8, 11, 26, 165};
 // The same veil over the card the player picked: it still lost, but it is still theirs.
 inline constexpr Color kPickedLoserShade = Color{8, 11, 26, 90};
 inline constexpr Color kDim = Color{8, 11, 26, 205};
+// Behind a waiting card: deep enough that the controls under it no longer read, so the card never
+// seems to sit across a button.
+inline constexpr Color kWaitDim = Color{8, 11, 26, 242};
+// The waiting card, a little below the middle: wide and tall enough to hide the menu's Play button
+// whole rather than leave its edge showing under the card.
+inline constexpr Vec2 kWaitCardSize{520.0f, 300.0f};
 // The bar along the top of the question screen, over the backdrop.
 inline constexpr Color kBar = Color{10, 13, 30, 150};
 
