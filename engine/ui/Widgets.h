@@ -79,6 +79,8 @@ public:
     int characterLimit = 0; // 0: no limit
     std::string placeholder;
     float fontSize = 32.0f;
+    // What Enter presses while the field has the focus: its form's send button.
+    Handle<Button> submit;
     Color textColor{255, 255, 255, 255};
     Color placeholderColor{255, 255, 255, 120};
 

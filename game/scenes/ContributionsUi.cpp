@@ -206,6 +206,7 @@ SceneObject* BuildCommentForm(Engine& engine, SceneObject* board, const GameCont
     Label* status = StatusLabel(engine, card, "StatusTxt", 604.0f);
     SceneObject* submit = WideButton(engine, card, "SubmitComment", 78.0f, content, "PostComment", "Post");
     BindTo(submit, link, [](CommentsManager& target) { target.SubmitComment(); });
+    user->submit = text->submit = Handle<Button>(submit->GetComponent<Button>());
 
     manager.SubmitCommentUI = Handle<SceneObject>(form);
     manager.userField = Handle<InputField>(user);
@@ -312,6 +313,7 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
     Label* status = StatusLabel(engine, card, "Statustxt", 648.0f);
     SceneObject* submit = WideButton(engine, card, "SubmitBtn", 80.0f, content, "SuggestSend", "Send");
     BindTo(submit, link, [](QuestionSubmitter& target) { target.SubmitChoiceRequest(); });
+    first->submit = second->submit = Handle<Button>(submit->GetComponent<Button>());
 
     SceneObject* open = TopBarButton(engine, topBar, "SuggestButton", 56.0f, "suggest");
     BindTo(open, link, [](QuestionSubmitter& target) { target.OpenRequestPanel(); });

@@ -287,5 +287,29 @@ TEST(CommentListLayoutTest, LinesAreEstimatedByWholeWordsAndLineBreaks) {
     }
 }
 
+// The form as a desktop player works it: Tab goes on to the next field and round, Shift+Enter
+// breaks a line of the comment, Enter posts.
+TEST_F(CommentsTest, TabMovesThroughTheFormAndEnterPostsIt) {
+    Launch();
+    Enter();
+    ASSERT_TRUE(Tap("CommentsButton"));
+    ASSERT_TRUE(Tap("WriteComment"));
+    Frames(20);
+    const auto keys = [this](std::vector<TextEvent> events) {
+        FrameInput input;
+        input.text = std::move(events);
+        engine->Step(input);
+    };
+    Type("userField", "Ada");
+    keys({{TextEvent::Kind::NextField, {}}, {TextEvent::Kind::Text, "One"}, {TextEvent::Kind::Text, "\n"},
+          {TextEvent::Kind::Text, "Two"}, {TextEvent::Kind::NextField, {}}, {TextEvent::Kind::Text, "!"}});
+    EXPECT_EQ(Text("userField"), "Ada!") << "Tab goes round to the first field";
+    EXPECT_EQ(Text("CommentField"), "One\nTwo");
+    keys({{TextEvent::Kind::Submit, {}}});
+    EXPECT_FALSE(Shown("SubmitCommentUI"));
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(RowText(Rows()[0], "UsernameTxt"), "Ada!");
+}
+
 } // namespace
 } // namespace pellmoor::test
