@@ -103,6 +103,27 @@ InputField* Field(Engine& engine, SceneObject* card, std::string name, float top
     return field;
 }
 
+// "used/limit" at the right of a row, for a field with a limit: shown once `from` code points are
+// typed (0: always), so a name or a suggestion is never cut without warning.
+constexpr int kNearTheLimit = 8;
+Label* Counter(Engine& engine, SceneObject* card, std::string name, float top, InputField& field, int from) {
+    const std::string limit = std::to_string(field.characterLimit);
+    Label* counter = MakeLabel(engine, card, std::move(name), TopBand(top, top + 30.0f, kCardInset + 4.0f),
+                               "0/" + limit, 20.0f, false, style::kTextMuted);
+    counter->align = TextAlign::Right;
+    counter->Object().SetActive(from <= 0);
+    field.AddValueChangedListener([link = Handle<Label>(counter), limit, from](const std::string& value) {
+        if (Label* shown = link.Get()) {
+            const int used = static_cast<int>(CodePointCount(value));
+            shown->text = std::to_string(used) + "/" + limit;
+            if (from > 0) {
+                shown->Object().SetActive(used >= from);
+            }
+        }
+    });
+    return counter;
+}
+
 Label* StatusLabel(Engine& engine, SceneObject* card, std::string name, float top) {
     Label* status = MakeLabel(engine, card, std::move(name), TopBand(top, top + 52.0f, kCardInset), "", 26.0f,
                               true, kStatusColor);
@@ -189,19 +210,13 @@ SceneObject* BuildCommentForm(Engine& engine, SceneObject* board, const GameCont
     Caption(engine, card, "NameCaption", 134.0f, content, "CommentName", "Your name");
     InputField* user =
         Field(engine, card, "userField", 172.0f, 260.0f, kFieldColor, kUserNameLimit, false, 30.0f);
+    Counter(engine, card, "UserCounter", 138.0f, *user, kUserNameLimit - kNearTheLimit);
     Caption(engine, card, "CommentCaption", 284.0f, content, "CommentText", "Your comment");
     InputField* text =
         Field(engine, card, "CommentField", 326.0f, 566.0f, kFieldColor, kCommentLimit, true, 28.0f);
 
     // How much of the comment's room is used, so the limit never comes as a surprise.
-    Label* counter = MakeLabel(engine, card, "CommentCounter", TopBand(570.0f, 600.0f, kCardInset + 4.0f),
-                               "0/" + std::to_string(kCommentLimit), 20.0f, false, style::kTextMuted);
-    counter->align = TextAlign::Right;
-    text->AddValueChangedListener([counterLink = Handle<Label>(counter)](const std::string& value) {
-        if (Label* shown = counterLink.Get()) {
-            shown->text = std::to_string(CodePointCount(value)) + "/" + std::to_string(kCommentLimit);
-        }
-    });
+    Counter(engine, card, "CommentCounter", 570.0f, *text, 0);
 
     Label* status = StatusLabel(engine, card, "StatusTxt", 604.0f);
     SceneObject* submit = WideButton(engine, card, "SubmitComment", 78.0f, content, "PostComment", "Post");
@@ -306,9 +321,11 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
     Caption(engine, card, "Choice1Caption", 180.0f, content, "SuggestFirst", "First choice");
     InputField* first = Field(engine, card, "Choice1Field", 222.0f, 392.0f, style::kFirstSide.WithAlpha(90),
                               kChoiceLimit, true, 28.0f);
+    Counter(engine, card, "Choice1Counter", 184.0f, *first, kChoiceLimit - kNearTheLimit);
     Caption(engine, card, "Choice2Caption", 416.0f, content, "SuggestSecond", "Second choice");
     InputField* second = Field(engine, card, "Choice2Field", 458.0f, 628.0f, style::kSecondSide.WithAlpha(90),
                                kChoiceLimit, true, 28.0f);
+    Counter(engine, card, "Choice2Counter", 420.0f, *second, kChoiceLimit - kNearTheLimit);
 
     Label* status = StatusLabel(engine, card, "Statustxt", 648.0f);
     SceneObject* submit = WideButton(engine, card, "SubmitBtn", 80.0f, content, "SuggestSend", "Send");
