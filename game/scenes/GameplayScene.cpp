@@ -359,11 +359,13 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
                        style::CategoryColor(i), 28.0f);
         // After the opening wipe, one card after another.
         AddPopIn(card, true, 0.3 + 0.06 * static_cast<double>(i));
-        MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {128, 128}, {0, 100}),
+        MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {120, 120}, {0, 88}),
                    IconFor(category.name));
-        AddTranslations(MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {16, -92}, {-16, -24}},
-                                  InCurrentLanguage(category.titles), 34.0f, true),
-                        category.titles);
+        // Every card's title at one size: a long one takes a second line instead of shrinking alone.
+        Label* title = MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {12, -110}, {-12, -14}},
+                                 InCurrentLanguage(category.titles), 32.0f, true);
+        title->minFontSize = title->fontSize;
+        AddTranslations(title, category.titles);
         auto* button = card->GetComponent<Button>();
         if (category.name == "STANDARD") {
             button->AddListener([game] {
