@@ -122,7 +122,7 @@ void Engine::Step(const FrameInput& input, double deltaSeconds) {
     m_Time = sum;
     ++m_Frame;
     // 2. Platform events
-    m_BackDown = input.backDown;
+    m_BackDown = input.backDown && !GiveBackKeyToClaimant();
     if (input.background && *input.background != m_InBackground) {
         DeliverBackground(*input.background);
     }
@@ -141,6 +141,33 @@ void Engine::Step(const FrameInput& input, double deltaSeconds) {
     }
     // 8. End of frame
     EndOfFrame();
+}
+
+void Engine::ClaimBackKey(SceneObject& owner, std::function<void()> onBack) {
+    m_BackClaims.push_back({Handle<SceneObject>(&owner), std::move(onBack)});
+}
+
+bool Engine::GiveBackKeyToClaimant() {
+    std::erase_if(m_BackClaims, [](const BackClaim& claim) { return claim.owner.Get() == nullptr; });
+    const BackClaim* top = nullptr;
+    for (const BackClaim& claim : m_BackClaims) {
+        SceneObject* owner = claim.owner.Get();
+        if (!owner->ActiveInHierarchy() || owner->IsPendingDestroy()) {
+            continue;
+        }
+        if (top == nullptr || owner->Root().SortOrder() >= top->owner.Get()->Root().SortOrder()) {
+            top = &claim;
+        }
+    }
+    if (top == nullptr) {
+        return false;
+    }
+    // The handler may open or close overlays, which changes the list it came from.
+    const std::function<void()> onBack = top->onBack;
+    if (onBack) {
+        onBack();
+    }
+    return true;
 }
 
 void Engine::RunFirstRuns() {

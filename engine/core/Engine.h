@@ -69,6 +69,10 @@ public:
 
     // Input state of this frame
     bool BackKeyDown() const { return m_BackDown; }
+    // A system overlay (a dialog, a sheet, a full-screen ad) answers the back key itself while it
+    // is shown, as a phone's own do, so the press never reaches the game beneath. The topmost
+    // active claimant (root sort order, then the latest claim) gets it; the claim ends with `owner`.
+    void ClaimBackKey(SceneObject& owner, std::function<void()> onBack);
     bool InBackground() const { return m_InBackground; }
 
     // App quit: the app-quit hooks run at the end of this frame, then HasQuit() reads true.
@@ -151,6 +155,7 @@ private:
     void BuildScene(int index);
     SceneObject* CloneTree(const SceneObject& source, SceneObject* parent, CloneContext& context);
     void DeliverBackground(bool inBackground);
+    bool GiveBackKeyToClaimant();
     void RunAppQuit();
     void CompactComponents();
     bool ResumeIfReady(RoutineRecord& record);
@@ -196,6 +201,11 @@ private:
     int m_TargetFrameRate = -1;
     std::mt19937_64 m_Random;
     bool m_BackDown = false;
+    struct BackClaim {
+        Handle<SceneObject> owner;
+        std::function<void()> onBack;
+    };
+    std::vector<BackClaim> m_BackClaims;
     bool m_InBackground = false;
     bool m_QuitPending = false;
     bool m_HasQuit = false;

@@ -17,7 +17,8 @@ struct PointerEvent {
 };
 
 struct TextEvent {
-    enum class Kind { Text, Backspace };
+    // NextField: Tab, on to the next field of the form. Submit: Enter, the form is sent.
+    enum class Kind { Text, Backspace, NextField, Submit };
     Kind kind = Kind::Text;
     std::string text; // UTF-8, for Kind::Text
 };

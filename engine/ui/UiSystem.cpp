@@ -145,6 +145,23 @@ InputField* UiSystem::Focused() const {
     return m_Focused.Get();
 }
 
+InputField* UiSystem::NextFieldAfter(InputField& field) const {
+    // The fields of the same form (children of one card), in the order they are drawn.
+    std::vector<InputField*> form;
+    ForEachVisible([&](const UiVisit& v) {
+        auto* candidate = v.object.GetComponent<InputField>();
+        if (candidate != nullptr && candidate->interactable && candidate->IsActiveAndEnabled() &&
+            v.object.Parent() == field.Object().Parent()) {
+            form.push_back(candidate);
+        }
+    });
+    const auto here = std::find(form.begin(), form.end(), &field);
+    if (here == form.end()) {
+        return &field;
+    }
+    return std::next(here) != form.end() ? *std::next(here) : form.front();
+}
+
 void UiSystem::Focus(InputField* field) {
     if (InputField* old = m_Focused.Get(); old != nullptr && old != field) {
         old->m_Focused = false;
@@ -177,6 +194,9 @@ void UiSystem::Deliver(const FrameInput& input) {
             continue;
         }
         if (auto* button = pressed->GetComponent<Button>()) {
+            if (button->IsActiveAndEnabled()) {
+                button->PointerClick();
+            }
             if (button->interactable && button->IsActiveAndEnabled()) {
                 m_LastPress.acted = true;
                 button->Click();
@@ -201,10 +221,36 @@ void UiSystem::Deliver(const FrameInput& input) {
         return;
     }
     for (const TextEvent& event : input.text) {
-        if (event.kind == TextEvent::Kind::Text) {
+        if (field == nullptr) {
+            break; // a submit closed the form
+        }
+        switch (event.kind) {
+        case TextEvent::Kind::Text:
             field->InsertText(event.text);
-        } else {
+            break;
+        case TextEvent::Kind::Backspace:
             field->Backspace();
+            break;
+        case TextEvent::Kind::NextField:
+            Focus(NextFieldAfter(*field));
+            field = m_Focused.Get();
+            break;
+        case TextEvent::Kind::Submit:
+            if (Button* send = field->submit.Get(); send != nullptr && send->IsActiveAndEnabled()) {
+                // As a tap on it would: its sound, then its action if it is open.
+                send->PointerClick();
+                if (send->interactable) {
+                    send->Click();
+                }
+                field = m_Focused.Get();
+                if (field != nullptr && !field->IsActiveAndEnabled()) {
+                    Focus(nullptr);
+                    field = nullptr;
+                }
+            } else if (field->multiline) {
+                field->InsertText("\n");
+            }
+            break;
         }
     }
     if (input.composition) {

@@ -57,6 +57,8 @@ public:
     // Step 2 of the frame.
     void Deliver(const FrameInput& input);
     void Focus(InputField* field);
+    // Tab's target: the next field of the same form, round to the first.
+    InputField* NextFieldAfter(InputField& field) const;
     InputField* Focused() const;
     // What the last press of the last frame hit, for the driver's `tap`.
     const HitResult& LastPress() const { return m_LastPress; }

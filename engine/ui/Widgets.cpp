@@ -31,6 +31,13 @@ void Button::Click() {
     }
 }
 
+void Button::PointerClick() {
+    const auto handlers = m_PointerClick;
+    for (const auto& handler : handlers) {
+        handler();
+    }
+}
+
 void InputField::SetText(std::string text) {
     if (characterLimit > 0) {
         text = TruncateToCodePoints(text, static_cast<size_t>(characterLimit));

@@ -59,9 +59,16 @@ public:
     size_t ListenerCount() const { return m_Handlers.size(); }
     // Runs the handlers bound in scene code, in binding order.
     void Click();
+    // Told of every completed press and release over the button, interactable or not: what
+    // answers the touch itself (its sound) rather than the action behind it.
+    void AddPointerClickListener(std::function<void()> handler) {
+        m_PointerClick.push_back(std::move(handler));
+    }
+    void PointerClick();
 
 private:
     std::vector<std::function<void()>> m_Handlers;
+    std::vector<std::function<void()>> m_PointerClick;
 };
 
 // Single or multi-line text entry, UTF-8 aware: the limit counts code points, backspace removes one.
@@ -72,6 +79,8 @@ public:
     int characterLimit = 0; // 0: no limit
     std::string placeholder;
     float fontSize = 32.0f;
+    // What Enter presses while the field has the focus: its form's send button.
+    Handle<Button> submit;
     Color textColor{255, 255, 255, 255};
     Color placeholderColor{255, 255, 255, 120};
 

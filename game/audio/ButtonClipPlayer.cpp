@@ -12,9 +12,9 @@ void ButtonClipPlayer::OnCreate() {
     if (button == nullptr || m_Listening) {
         return;
     }
-    // A click is what the button reports: an interactable press and release over it. A locked
-    // button swallows the press and stays silent, so the sound never promises an action.
-    button->AddListener([self = Handle<ButtonClipPlayer>(this)] {
+    // Every click of the element sounds, a locked button's too (the cards during their lock, after
+    // a choice): the sound answers the touch, whether or not the button acts on it.
+    button->AddPointerClickListener([self = Handle<ButtonClipPlayer>(this)] {
         if (ButtonClipPlayer* player = self.Get(); player != nullptr && player->IsActiveAndEnabled()) {
             player->OnPointerClick();
         }

@@ -24,7 +24,7 @@ constexpr int kChoiceLimit = 80;
 
 constexpr float kCardWidth = 640.0f;
 constexpr float kCardInset = 40.0f;
-constexpr float kTopButtonSize = 60.0f;
+constexpr float kTopButtonSize = style::kTouchTarget;
 
 // The comment row: the badge on the left, name and date on top, the comment under them.
 constexpr float kRowInset = 12.0f;
@@ -67,17 +67,18 @@ SceneObject* DimmedCard(Engine& engine, SceneObject* parent, std::string name, f
 }
 
 SceneObject* CloseButton(Engine& engine, SceneObject* card, std::string name) {
-    SceneObject* close = MakeButton(engine, card, std::move(name),
-                                    RectTransform::Box({1.0f, 0.0f}, {64.0f, 64.0f}, {-52.0f, 72.0f}),
-                                    style::kSurfaceRaised, 32.0f);
-    MakeSprite(engine, close, "Icon", RectTransform::Fill(18), "close");
+    SceneObject* close = MakeButton(
+        engine, card, std::move(name),
+        RectTransform::Box({1.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget}, {-60.0f, 72.0f}),
+        style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(26), "close");
     return close;
 }
 
 Label* CardTitle(Engine& engine, SceneObject* card, const GameContent* content, std::string_view key,
                  std::string_view fallback) {
     // Clear of the close button on the right, and as far in on the left so it stays centred.
-    return TranslatedLabel(engine, card, "Title", TopBand(36.0f, 108.0f, 100.0f), content, key, fallback,
+    return TranslatedLabel(engine, card, "Title", TopBand(36.0f, 108.0f, 112.0f), content, key, fallback,
                            42.0f, true);
 }
 
@@ -100,6 +101,27 @@ InputField* Field(Engine& engine, SceneObject* card, std::string name, float top
     field->multiline = multiline;
     field->fontSize = fontSize;
     return field;
+}
+
+// "used/limit" at the right of a row, for a field with a limit: shown once `from` code points are
+// typed (0: always), so a name or a suggestion is never cut without warning.
+constexpr int kNearTheLimit = 8;
+Label* Counter(Engine& engine, SceneObject* card, std::string name, float top, InputField& field, int from) {
+    const std::string limit = std::to_string(field.characterLimit);
+    Label* counter = MakeLabel(engine, card, std::move(name), TopBand(top, top + 30.0f, kCardInset + 4.0f),
+                               "0/" + limit, 20.0f, false, style::kTextMuted);
+    counter->align = TextAlign::Right;
+    counter->Object().SetActive(from <= 0);
+    field.AddValueChangedListener([link = Handle<Label>(counter), limit, from](const std::string& value) {
+        if (Label* shown = link.Get()) {
+            const int used = static_cast<int>(CodePointCount(value));
+            shown->text = std::to_string(used) + "/" + limit;
+            if (from > 0) {
+                shown->Object().SetActive(used >= from);
+            }
+        }
+    });
+    return counter;
 }
 
 Label* StatusLabel(Engine& engine, SceneObject* card, std::string name, float top) {
@@ -125,7 +147,7 @@ SceneObject* TopBarButton(Engine& engine, SceneObject* topBar, std::string name,
         MakeButton(engine, topBar, std::move(name),
                    RectTransform::Box({1.0f, 0.5f}, {kTopButtonSize, kTopButtonSize}, {-fromRight, 0.0f}),
                    style::kSurfaceRaised, kTopButtonSize * 0.5f);
-    MakeSprite(engine, button, "Icon", RectTransform::Fill(14), icon);
+    MakeSprite(engine, button, "Icon", RectTransform::Fill(22), icon);
     return button;
 }
 
@@ -187,24 +209,19 @@ SceneObject* BuildCommentForm(Engine& engine, SceneObject* board, const GameCont
 
     Caption(engine, card, "NameCaption", 134.0f, content, "CommentName", "Your name");
     InputField* user =
-        Field(engine, card, "userField", 176.0f, 256.0f, kFieldColor, kUserNameLimit, false, 30.0f);
+        Field(engine, card, "userField", 172.0f, 260.0f, kFieldColor, kUserNameLimit, false, 30.0f);
+    Counter(engine, card, "UserCounter", 138.0f, *user, kUserNameLimit - kNearTheLimit);
     Caption(engine, card, "CommentCaption", 284.0f, content, "CommentText", "Your comment");
     InputField* text =
         Field(engine, card, "CommentField", 326.0f, 566.0f, kFieldColor, kCommentLimit, true, 28.0f);
 
     // How much of the comment's room is used, so the limit never comes as a surprise.
-    Label* counter = MakeLabel(engine, card, "CommentCounter", TopBand(570.0f, 600.0f, kCardInset + 4.0f),
-                               "0/" + std::to_string(kCommentLimit), 20.0f, false, style::kTextMuted);
-    counter->align = TextAlign::Right;
-    text->AddValueChangedListener([counterLink = Handle<Label>(counter)](const std::string& value) {
-        if (Label* shown = counterLink.Get()) {
-            shown->text = std::to_string(CodePointCount(value)) + "/" + std::to_string(kCommentLimit);
-        }
-    });
+    Counter(engine, card, "CommentCounter", 570.0f, *text, 0);
 
     Label* status = StatusLabel(engine, card, "StatusTxt", 604.0f);
     SceneObject* submit = WideButton(engine, card, "SubmitComment", 78.0f, content, "PostComment", "Post");
     BindTo(submit, link, [](CommentsManager& target) { target.SubmitComment(); });
+    user->submit = text->submit = Handle<Button>(submit->GetComponent<Button>());
 
     manager.SubmitCommentUI = Handle<SceneObject>(form);
     manager.userField = Handle<InputField>(user);
@@ -260,7 +277,7 @@ void BuildCommentBoard(Engine& engine, SceneObject* canvas, SceneObject* topBar,
         }
     });
 
-    SceneObject* open = TopBarButton(engine, topBar, "CommentsButton", 118.0f, "comments");
+    SceneObject* open = TopBarButton(engine, topBar, "CommentsButton", 156.0f, "comments");
     BindTo(open, link, [](CommentsManager& target) {
         target.SetCommentsUIStatus(true);
         // An empty board says so; once a row exists the rows speak for themselves.
@@ -304,15 +321,18 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
     Caption(engine, card, "Choice1Caption", 180.0f, content, "SuggestFirst", "First choice");
     InputField* first = Field(engine, card, "Choice1Field", 222.0f, 392.0f, style::kFirstSide.WithAlpha(90),
                               kChoiceLimit, true, 28.0f);
+    Counter(engine, card, "Choice1Counter", 184.0f, *first, kChoiceLimit - kNearTheLimit);
     Caption(engine, card, "Choice2Caption", 416.0f, content, "SuggestSecond", "Second choice");
     InputField* second = Field(engine, card, "Choice2Field", 458.0f, 628.0f, style::kSecondSide.WithAlpha(90),
                                kChoiceLimit, true, 28.0f);
+    Counter(engine, card, "Choice2Counter", 420.0f, *second, kChoiceLimit - kNearTheLimit);
 
     Label* status = StatusLabel(engine, card, "Statustxt", 648.0f);
     SceneObject* submit = WideButton(engine, card, "SubmitBtn", 80.0f, content, "SuggestSend", "Send");
     BindTo(submit, link, [](QuestionSubmitter& target) { target.SubmitChoiceRequest(); });
+    first->submit = second->submit = Handle<Button>(submit->GetComponent<Button>());
 
-    SceneObject* open = TopBarButton(engine, topBar, "SuggestButton", 46.0f, "suggest");
+    SceneObject* open = TopBarButton(engine, topBar, "SuggestButton", 56.0f, "suggest");
     BindTo(open, link, [](QuestionSubmitter& target) { target.OpenRequestPanel(); });
 
     submitter->RequestPanel = Handle<SceneObject>(panel);

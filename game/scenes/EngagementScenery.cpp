@@ -17,7 +17,7 @@ namespace {
 
 constexpr float kPictureSize = 600.0f;
 constexpr float kFrame = 18.0f;
-constexpr float kCloseSize = 76.0f;
+constexpr float kCloseSize = style::kTouchTarget;
 
 // The panel is full size from the first frame, fading in while the picture grows out of the
 // middle; the close control follows once the picture has nearly arrived.
@@ -93,7 +93,7 @@ CrossPromotionInit* BuildCrossPromotion(Engine& engine) {
         MakeButton(engine, panel, "CrossPromotionClose",
                    RectTransform::Box({0.5f, 0.5f}, {kCloseSize, kCloseSize}, {corner, -corner}),
                    style::kSurfaceRaised, kCloseSize * 0.5f);
-    MakeSprite(engine, close, "Icon", RectTransform::Fill(20), "close");
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(26), "close");
     Bind(close, [link] {
         if (CrossPromotionInit* live = link.Get()) {
             live->CloseImage();

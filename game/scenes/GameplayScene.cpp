@@ -33,9 +33,9 @@ namespace pellmoor {
 namespace {
 
 // Canvas heights of the question screen, from the top.
-constexpr float kTopBarHeight = 84.0f;
-constexpr float kFirstCardTop = 96.0f;
-constexpr float kCardHeight = 500.0f;
+constexpr float kTopBarHeight = 104.0f;
+constexpr float kFirstCardTop = 116.0f;
+constexpr float kCardHeight = 490.0f;
 constexpr float kCardGap = 20.0f;
 constexpr float kFirstCardBottom = kFirstCardTop + kCardHeight;
 constexpr float kSecondCardTop = kFirstCardBottom + kCardGap;
@@ -62,10 +62,11 @@ std::string IconFor(const std::string& categoryName) {
 }
 
 // The winner's text steps back a little so its big share reads first.
+constexpr float kWinnerTextScale = 0.86f;
 ClipPtr TextShrinkOutClip() {
     auto clip = std::make_shared<AnimationClip>();
     clip->name = "TextShrinkOut";
-    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}, {0.3, 0.86f, Ease::EaseOut}});
+    clip->Track("", AnimProperty::Scale, {{0.0, 1.0f}, {0.3, kWinnerTextScale, Ease::EaseOut}});
     return clip;
 }
 
@@ -110,11 +111,44 @@ std::vector<Categories> BuildQuestionCategories(Engine& engine, const GameConten
     return list;
 }
 
-SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, float top, Color color,
-                             bool shareOnTop) {
+// While the veil over a losing card shows, its text steps down as far as the winner's does, so the
+// losing side never reads larger than the winning one.
+class VeiledText : public Component {
+public:
+    Handle<Label> Text;
+
+    void OnEnable() override {
+        if (Label* label = Text.Get(); label != nullptr && !m_Stepped) {
+            m_FontSize = label->fontSize;
+            m_MinFontSize = label->minFontSize;
+            label->fontSize *= kWinnerTextScale;
+            label->minFontSize *= kWinnerTextScale;
+            m_Stepped = true;
+        }
+    }
+    void OnDisable() override {
+        if (Label* label = Text.Get(); label != nullptr && m_Stepped) {
+            label->fontSize = m_FontSize;
+            label->minFontSize = m_MinFontSize;
+        }
+        m_Stepped = false;
+    }
+
+private:
+    float m_FontSize = 0.0f;
+    float m_MinFontSize = 0.0f;
+    bool m_Stepped = false;
+};
+
+// The card, with the veil the game lays over it when it loses: under the text, so the text keeps
+// its contrast while the card's colour steps back.
+SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, const char* veilName,
+                             float top, Color color, bool shareOnTop, SceneObject*& veilOut) {
     SceneObject* card =
         MakeButton(engine, canvas, name, TopBand(top, top + kCardHeight, style::kMargin), color);
     card->GetComponent<Button>()->interactable = false; // opened by the game once a question settles
+    SceneObject* veil =
+        MakeImage(engine, card, veilName, RectTransform::Fill(), style::kLoserShade, style::kCorner);
     const float textTop = shareOnTop ? kTextClearOfShare : kTextClearOfBadge;
     const float textBottom = shareOnTop ? kTextClearOfBadge : kTextClearOfShare;
     Label* text =
@@ -122,7 +156,61 @@ SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* na
     text->minFontSize = 30.0f;
     Animation* motion = AddPopIn(&text->Object(), false);
     motion->AddClip(TextShrinkOutClip());
+    veil->AddComponent<VeiledText>()->Text = Handle<Label>(text);
+    veilOut = veil;
     return card;
+}
+
+// Marks the card the player picked while the result shows, whichever side won; a veil over the
+// player's own card stays light, so theirs never reads as the card that is switched off.
+class PickMarks : public Component {
+public:
+    Handle<GameManager> Game;
+    Handle<SceneObject> First;
+    Handle<SceneObject> Second;
+    Handle<Image> FirstVeil;
+    Handle<Image> SecondVeil;
+
+    void OnEnable() override { Place(); }
+    void OnUpdate() override { Place(); }
+    void OnDisable() override {
+        Mark(First, FirstVeil, false);
+        Mark(Second, SecondVeil, false);
+    }
+
+private:
+    void Place() {
+        const GameManager* game = Game.Get();
+        const std::string picked = game != nullptr ? game->_ChoiceColor().value_or("") : "";
+        Mark(First, FirstVeil, picked == "red");
+        Mark(Second, SecondVeil, picked == "blue");
+    }
+    static void Mark(const Handle<SceneObject>& mark, const Handle<Image>& veil, bool picked) {
+        if (SceneObject* object = mark.Get(); object != nullptr && object->ActiveSelf() != picked) {
+            object->SetActive(picked);
+        }
+        if (Image* image = veil.Get()) {
+            image->color = picked ? style::kPickedLoserShade : style::kLoserShade;
+        }
+    }
+};
+
+// A white pill with a check and "You", in the card's outer corner, clear of the share.
+SceneObject* BuildPickMark(Engine& engine, SceneObject* holder, const char* name, float top,
+                           const GameContent* content) {
+    constexpr float kLeft = style::kMargin + 16.0f;
+    SceneObject* mark =
+        MakeImage(engine, holder, name, {{0, 0}, {0, 0}, {kLeft, top}, {kLeft + 140.0f, top + 56.0f}},
+                  style::kText, 28.0f);
+    MakeSprite(engine, mark, "Check", RectTransform::Box({0.0f, 0.5f}, {30, 30}, {30, 0}), "approve")
+        ->GetComponent<Image>()
+        ->color = style::kTextDark;
+    Label* label = TranslatedLabel(engine, mark, "Label", {{0, 0}, {1, 1}, {52, 6}, {-12, -6}}, content,
+                                   "YourPick", "You", 26.0f, true, style::kTextDark);
+    label->wrap = false;
+    label->align = TextAlign::Left;
+    mark->SetActive(false);
+    return mark;
 }
 
 IncrementalValues* BuildShareLabel(Engine& engine, SceneObject* holder, const char* name, float top) {
@@ -178,6 +266,65 @@ void BuildEmbers(Engine& engine, SceneObject* parent) {
     }
 }
 
+// Says the list goes on: a fade over its lower edge while more lies below, and a thin bar at the
+// right whose thumb shows where in the list the view is.
+class ScrollHint : public Component {
+public:
+    Handle<ScrollView> View;
+    Handle<SceneObject> Fade;
+    Handle<SceneObject> Thumb;
+    float Track = 0.0f; // how far the thumb travels, canvas units
+
+    void OnUpdate() override {
+        const ScrollView* view = View.Get();
+        if (view == nullptr) {
+            return;
+        }
+        const float position = std::clamp(view->verticalNormalizedPosition, 0.0f, 1.0f);
+        if (SceneObject* fade = Fade.Get(); fade != nullptr && fade->ActiveSelf() != (position > 0.01f)) {
+            fade->SetActive(position > 0.01f);
+        }
+        if (SceneObject* thumb = Thumb.Get()) {
+            RectTransform& rect = thumb->Layout();
+            const float height = rect.offsetMax.y - rect.offsetMin.y;
+            rect.offsetMin.y = (1.0f - position) * Track;
+            rect.offsetMax.y = rect.offsetMin.y + height;
+        }
+    }
+};
+
+void BuildScrollHint(Engine& engine, SceneObject* panel, ScrollView* scroll, float contentHeight) {
+    constexpr float kTop = 320.0f;
+    constexpr float kBottom = 40.0f;
+    const float viewport = kCanvasHeight - kTop - kBottom;
+    if (contentHeight <= viewport) {
+        return; // it all shows
+    }
+    SceneObject* hint = engine.CreateObject("ScrollHint", panel);
+    hint->Layout() = {{0, 0}, {1, 1}, {0, kTop}, {0, -kBottom}};
+    // A stepped fade into the background, darker towards the edge.
+    SceneObject* fade = engine.CreateObject("Fade", hint);
+    fade->Layout() = {{0, 1}, {1, 1}, {0, -96}, {0, 0}};
+    constexpr int kSteps = 16;
+    constexpr float kStep = 6.0f;
+    for (int i = 0; i < kSteps; ++i) {
+        const float top = -kStep * static_cast<float>(kSteps - i);
+        MakeImage(engine, fade, "Step" + std::to_string(i + 1), {{0, 1}, {1, 1}, {0, top}, {0, top + kStep}},
+                  Color{style::kBackground.r, style::kBackground.g, style::kBackground.b,
+                        static_cast<std::uint8_t>(16 + 14 * i)});
+    }
+    SceneObject* bar =
+        MakeImage(engine, hint, "Bar", {{1, 0}, {1, 1}, {-16, 8}, {-10, -8}}, Color{255, 255, 255, 40}, 3.0f);
+    const float thumbHeight = std::max(48.0f, (viewport - 16.0f) * viewport / contentHeight);
+    SceneObject* thumb =
+        MakeImage(engine, bar, "Thumb", {{0, 0}, {1, 0}, {0, 0}, {0, thumbHeight}}, style::kTextMuted, 3.0f);
+    auto* component = hint->AddComponent<ScrollHint>();
+    component->View = Handle<ScrollView>(scroll);
+    component->Fade = Handle<SceneObject>(fade);
+    component->Thumb = Handle<SceneObject>(thumb);
+    component->Track = viewport - 16.0f - thumbHeight;
+}
+
 void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* content,
                         const Handle<GameManager>& game, SceneObject*& panelOut, SceneObject*& embersOut) {
     SceneObject* panel =
@@ -191,8 +338,10 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
     TranslatedLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin), content, "TapToStart",
                     "Tap one to start", 28.0f, false, style::kTextMuted);
 
-    SceneObject* viewport = engine.CreateObject("CategoryScroll", panel);
-    viewport->Layout() = {{0, 0}, {1, 1}, {0, 320}, {0, -40}};
+    // The whole list area takes presses and the wheel, the gaps between the cards too; it draws
+    // nothing itself.
+    SceneObject* viewport = MakeImage(engine, panel, "CategoryScroll", {{0, 0}, {1, 1}, {0, 320}, {0, -40}},
+                                      Color{0, 0, 0, 0}, 0, true);
     auto* scroll = viewport->AddComponent<ScrollView>();
     SceneObject* grid = engine.CreateObject("CategoryGrid", viewport);
     scroll->content = Handle<SceneObject>(grid);
@@ -210,11 +359,13 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
                        style::CategoryColor(i), 28.0f);
         // After the opening wipe, one card after another.
         AddPopIn(card, true, 0.3 + 0.06 * static_cast<double>(i));
-        MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {128, 128}, {0, 100}),
+        MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {120, 120}, {0, 88}),
                    IconFor(category.name));
-        AddTranslations(MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {16, -92}, {-16, -24}},
-                                  InCurrentLanguage(category.titles), 34.0f, true),
-                        category.titles);
+        // Every card's title at one size: a long one takes a second line instead of shrinking alone.
+        Label* title = MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {12, -110}, {-12, -14}},
+                                 InCurrentLanguage(category.titles), 32.0f, true);
+        title->minFontSize = title->fontSize;
+        AddTranslations(title, category.titles);
         auto* button = card->GetComponent<Button>();
         if (category.name == "STANDARD") {
             button->AddListener([game] {
@@ -230,15 +381,17 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
             });
         }
     }
+    BuildScrollHint(engine, panel, scroll, rows * (kCategoryCardHeight + kCategoryGap));
     panelOut = panel;
     embersOut = embers;
 }
 
 SceneObject* BuildLoadingScreen(Engine& engine, SceneObject* canvas, Label*& textOut) {
     SceneObject* screen =
-        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kDim, 0, true);
-    SceneObject* card = MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
-                                  style::kSurface, style::kCorner);
+        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* card =
+        MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
+                  style::kSurface, style::kCorner);
     SceneObject* spinner =
         MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
     auto* spin = spinner->AddComponent<Animation>();
@@ -256,10 +409,12 @@ void Bind(SceneObject* object, Action action) {
 
 // Above the category panel and the question screen alike, so play can always be paused and left.
 SceneObject* BuildPauseButton(Engine& engine, SceneObject* canvas, const Handle<PauseManager>& pause) {
-    SceneObject* button = MakeButton(engine, canvas, "PauseButton",
-                                     RectTransform::Box({0.0f, 0.0f}, {60, 60}, {46, kTopBarHeight * 0.5f}),
-                                     style::kSurfaceRaised, 30);
-    MakeSprite(engine, button, "Icon", RectTransform::Fill(15), "pause");
+    SceneObject* button =
+        MakeButton(engine, canvas, "PauseButton",
+                   RectTransform::Box({0.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget},
+                                      {56, kTopBarHeight * 0.5f}),
+                   style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, button, "Icon", RectTransform::Fill(22), "pause");
     Bind(button, [pause] {
         if (PauseManager* manager = pause.Get()) {
             manager->BackButtonIOS();
@@ -336,30 +491,30 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* canvas = MakeImage(engine, nullptr, "Canvas", RectTransform::Fill(), style::kBackground);
     MakeSprite(engine, canvas, "Backdrop", RectTransform::Fill(), "backdrop", false);
 
-    SceneObject* topBar =
-        MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), Color{10, 13, 30, 150});
+    SceneObject* topBar = MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), style::kBar);
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
-    TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {160, 16}, {-160, -16}}, content,
-                    "WouldYouRather", "Would you rather?", 30.0f, true, style::kTextMuted);
+    // One line between the buttons: a long translation shrinks rather than breaking in two.
+    TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {206, 16}, {-206, -16}}, content,
+                    "WouldYouRather", "Would you rather?", 30.0f, true, style::kTextMuted)
+        ->wrap = false;
     SceneObject* adminButton =
-        MakeButton(engine, topBar, "AdminButton", RectTransform::Box({0.0f, 0.5f}, {60, 60}, {118, 0}),
-                   style::kSurfaceRaised, 30);
-    MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(13), "admin");
+        MakeButton(engine, topBar, "AdminButton",
+                   RectTransform::Box({0.0f, 0.5f}, {style::kTouchTarget, style::kTouchTarget}, {156, 0}),
+                   style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, adminButton, "Icon", RectTransform::Fill(20), "admin");
 
-    SceneObject* choice1 = BuildChoiceCard(engine, canvas, "Choice1", kFirstCardTop, style::kFirstSide, true);
-    SceneObject* firstPanel = MakeImage(engine, canvas, "FirstChoicePanel",
-                                        TopBand(kFirstCardTop, kFirstCardBottom, style::kMargin),
-                                        style::kLoserShade, style::kCorner);
-    SceneObject* choice2 =
-        BuildChoiceCard(engine, canvas, "Choice2", kSecondCardTop, style::kSecondSide, false);
-    SceneObject* secondPanel = MakeImage(engine, canvas, "SecondChoicePanel",
-                                         TopBand(kSecondCardTop, kSecondCardBottom, style::kMargin),
-                                         style::kLoserShade, style::kCorner);
+    SceneObject* firstPanel = nullptr;
+    SceneObject* secondPanel = nullptr;
+    SceneObject* choice1 = BuildChoiceCard(engine, canvas, "Choice1", "FirstChoicePanel", kFirstCardTop,
+                                           style::kFirstSide, true, firstPanel);
+    SceneObject* choice2 = BuildChoiceCard(engine, canvas, "Choice2", "SecondChoicePanel", kSecondCardTop,
+                                           style::kSecondSide, false, secondPanel);
     BuildOrBadge(engine, canvas, content);
 
     SceneObject* skipButton =
-        MakeButton(engine, canvas, "SkipBtn", RectTransform::Box({0.5f, 0.0f}, {260, 76}, {0, kControlsY}),
-                   style::kSurfaceRaised, 38);
+        MakeButton(engine, canvas, "SkipBtn",
+                   RectTransform::Box({0.5f, 0.0f}, {260, style::kTouchTarget}, {0, kControlsY}),
+                   style::kSurfaceRaised, style::kTouchTarget * 0.5f);
     skipButton->GetComponent<Button>()->interactable = false;
     TranslatedLabel(engine, skipButton, "Label", RectTransform::Fill(12), content, "Skip", "Skip", 30.0f,
                     true, style::kTextMuted);
@@ -372,12 +527,21 @@ void BuildGameplayScene(Engine& engine) {
         BuildShareLabel(engine, shares, "Choice2VotesTxt", kSecondCardBottom - kShareInset - kShareHeight);
     // Part of the result display: it comes and goes with the shares.
     SceneObject* next =
-        MakeButton(engine, shares, "NextButton", RectTransform::Box({0.5f, 0.0f}, {440, 84}, {0, kControlsY}),
-                   style::kText, 42);
+        MakeButton(engine, shares, "NextButton",
+                   RectTransform::Box({0.5f, 0.0f}, {440, style::kTouchTarget}, {0, kControlsY}),
+                   style::kText, style::kTouchTarget * 0.5f);
     TranslatedLabel(engine, next, "Label", RectTransform::Fill(12), content, "Next", "Next", 34.0f, true,
                     style::kTextDark);
     AddPopIn(next, true);
     AddEntrySound(shares, "ChoiceReveal", 0.0, "reveal");
+    auto* marks = shares->AddComponent<PickMarks>();
+    marks->Game = gameLink;
+    marks->First =
+        Handle<SceneObject>(BuildPickMark(engine, shares, "Choice1Pick", kFirstCardTop + 20.0f, content));
+    marks->Second = Handle<SceneObject>(
+        BuildPickMark(engine, shares, "Choice2Pick", kSecondCardBottom - 20.0f - 56.0f, content));
+    marks->FirstVeil = Handle<Image>(firstPanel->GetComponent<Image>());
+    marks->SecondVeil = Handle<Image>(secondPanel->GetComponent<Image>());
 
     SceneObject* approval = engine.CreateObject("ApprovalBtns", canvas);
     SceneObject* approve =

@@ -33,12 +33,14 @@ namespace pellmoor {
 
 namespace {
 
-constexpr float kTitleTop = 300.0f;
-constexpr float kPlayY = 730.0f;
-constexpr float kIconRowY = 930.0f;
+// Spread over the screen's height, Play clear of the centred cards of the quit and waiting panels.
+constexpr float kTitleTop = 380.0f;
+constexpr float kPlayY = 930.0f;
+constexpr float kIconRowY = 1160.0f;
 constexpr float kIconSize = 112.0f;
-constexpr float kIconSpacing = 156.0f;
-constexpr float kCaptionWidth = 150.0f;
+constexpr float kIconSpacing = 160.0f;
+// Apart from the neighbours' by a clear gap, whatever the language.
+constexpr float kCaptionWidth = kIconSpacing - 8.0f;
 
 // The panel's buttons in the order they are stacked; each passes its English name to the changer
 // and is labelled in its own language.
@@ -98,9 +100,11 @@ SceneObject* RoundIconButton(Engine& engine, SceneObject* parent, std::string na
     // The caption hangs under the circle; it belongs to the button so a tap on it counts.
     Label* caption =
         TranslatedLabel(engine, button, "Caption",
-                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {-kCaptionWidth * 0.5f, 10}, {kCaptionWidth * 0.5f, 50}},
-                        content, captionKey, fallback, 24.0f, true, style::kTextMuted);
-    caption->wrap = false;
+                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {-kCaptionWidth * 0.5f, 8}, {kCaptionWidth * 0.5f, 64}},
+                        content, captionKey, fallback, 19.0f, true, style::kTextMuted);
+    // All four at one size: a long caption takes a second line instead of shrinking alone.
+    caption->minFontSize = caption->fontSize;
+    caption->valign = TextVAlign::Top;
     return button;
 }
 
@@ -125,7 +129,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
     const float cardHeight = kFirstButton + kButtonStep * kLanguageChoices.size() + 20.0f;
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
-    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 96), content, "ChooseLanguage",
+    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 112), content, "ChooseLanguage",
                     "Choose your language", 40.0f, true);
 
     for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
@@ -144,10 +148,11 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
         });
     }
 
-    SceneObject* close = MakeButton(engine, card, "LanguageClose",
-                                    RectTransform::Box({1.0f, 0.0f}, {64.0f, 64.0f}, {-48.0f, 48.0f}),
-                                    style::kSurfaceRaised, 32.0f);
-    MakeSprite(engine, close, "Icon", RectTransform::Fill(18), "close");
+    SceneObject* close = MakeButton(
+        engine, card, "LanguageClose",
+        RectTransform::Box({1.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget}, {-56.0f, 56.0f}),
+        style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, close, "Icon", RectTransform::Fill(26), "close");
     Bind(close, [changer] {
         if (LanguageChanger* target = changer.Get()) {
             target->CloseLanguageSelection();
@@ -220,8 +225,13 @@ void BuildMainMenuScene(Engine& engine) {
 
     TranslatedLabel(engine, menu, "Title", TopBand(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
                     "GameTitle", "Pellmoor", 112.0f, true);
-    TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 206.0f, style::kMargin),
-                    content, "Tagline", "Two choices. One answer.", 32.0f, false, style::kTextMuted);
+    // Narrower than the panels' cards, so no part of it shows beside one; at the one size in every
+    // language, on a second line where it runs long.
+    Label* tagline =
+        TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f),
+                        content, "Tagline", "Two choices. One answer.", 32.0f, false, style::kTextMuted);
+    tagline->minFontSize = tagline->fontSize;
+    tagline->valign = TextVAlign::Top;
 
     SceneObject* play =
         MakeButton(engine, menu, "StartGame",
@@ -243,10 +253,11 @@ void BuildMainMenuScene(Engine& engine) {
     SceneObject* music = RoundIconButton(engine, row, "MusicButton", 1.5f * kIconSpacing, "music_on", content,
                                          "Sound", "Sound");
 
-    SceneObject* backButton = MakeButton(engine, menu, "BackButton",
-                                         RectTransform::Box({0.0f, 0.0f}, {76.0f, 76.0f}, {70.0f, 70.0f}),
-                                         style::kSurfaceRaised, 38.0f);
-    MakeSprite(engine, backButton, "Icon", RectTransform::Fill(18), "back");
+    SceneObject* backButton = MakeButton(
+        engine, menu, "BackButton",
+        RectTransform::Box({0.0f, 0.0f}, {style::kTouchTarget, style::kTouchTarget}, {70.0f, 70.0f}),
+        style::kSurfaceRaised, style::kTouchTarget * 0.5f);
+    MakeSprite(engine, backButton, "Icon", RectTransform::Fill(22), "back");
 
     auto* entrance = menu->AddComponent<Animation>();
     entrance->AddClip(

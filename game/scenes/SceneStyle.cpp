@@ -14,9 +14,9 @@ namespace pellmoor {
 namespace style {
 
 Color CategoryColor(size_t index) {
-    static constexpr std::array<Color, 6> kPalette{Color::Hex(0x8E4EC6), Color::Hex(0x12A594),
-                                                   Color::Hex(0xD6409F), Color::Hex(0xF76B15),
-                                                   Color::Hex(0x30A46C), Color::Hex(0x0090FF)};
+    static constexpr std::array<Color, kCategoryColorCount> kPalette{
+        Color::Hex(0x8E4EC6), Color::Hex(0x0D7D70), Color::Hex(0xC2298A), Color::Hex(0xC2410C),
+        Color::Hex(0x1F7A4D), Color::Hex(0x0069C2), Color::Hex(0xA35200), Color::Hex(0x5B5BD6)};
     return kPalette[index % kPalette.size()];
 }
 
@@ -89,9 +89,10 @@ Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
 
 SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn) {
     SceneObject* panel =
-        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
-    SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {480, 230}),
-                                  style::kSurface, style::kCorner);
+        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* card =
+        MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
+                  style::kSurface, style::kCorner);
     if (cardPopsIn) {
         AddPopIn(card, true);
     }

@@ -19,7 +19,8 @@ namespace style {
 inline constexpr Color kBackground = Color::Hex(0x141A33);
 inline constexpr Color kSurface = Color::Hex(0x1F2750);
 inline constexpr Color kSurfaceRaised = Color::Hex(0x2A3366);
-inline constexpr Color kFirstSide = Color::Hex(0xE5484D);
+// White text reads on both sides at 4.5:1 or better.
+inline constexpr Color kFirstSide = Color::Hex(0xD6373D);
 inline constexpr Color kSecondSide = Color::Hex(0x3E63DD);
 inline constexpr Color kText = Color::Hex(0xFFFFFF);
 inline constexpr Color kTextMuted = Color::Hex(0xB9C0E4);
@@ -28,12 +29,26 @@ inline constexpr Color kApprove = Color::Hex(0x30A46C);
 // Laid over a card that lost the vote: dark enough to read as "not this one", light enough to
 // still read the text underneath.
 inline constexpr Color kLoserShade = Color{8, 11, 26, 165};
+// The same veil over the card the player picked: it still lost, but it is still theirs.
+inline constexpr Color kPickedLoserShade = Color{8, 11, 26, 90};
 inline constexpr Color kDim = Color{8, 11, 26, 205};
+// Behind a waiting card: deep enough that the controls under it no longer read, so the card never
+// seems to sit across a button.
+inline constexpr Color kWaitDim = Color{8, 11, 26, 242};
+// The waiting card, a little below the middle: wide and tall enough to hide the menu's Play button
+// whole rather than leave its edge showing under the card.
+inline constexpr Vec2 kWaitCardSize{520.0f, 300.0f};
+// The bar along the top of the question screen, over the backdrop.
+inline constexpr Color kBar = Color{10, 13, 30, 150};
 
 inline constexpr float kCorner = 24.0f;
+// The least a control measures across: 44 points on a 360-point phone.
+inline constexpr float kTouchTarget = 88.0f;
 inline constexpr float kMargin = 40.0f;
 
-// Category cards take these in button order, round and round.
+// Category cards take these in button order, round and round: one colour each for the shipped
+// categories, every one holding white text at 4.5:1.
+inline constexpr size_t kCategoryColorCount = 8;
 Color CategoryColor(size_t index);
 
 } // namespace style

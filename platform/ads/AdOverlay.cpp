@@ -5,6 +5,7 @@
 #include "engine/ui/UiBuild.h"
 #include "engine/ui/Widgets.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace pellmoor {
@@ -143,6 +144,8 @@ SceneObject* ShowFullScreenAd(Engine& engine, const FullScreenAdLook& look, Full
             onClick();
         }
     });
+    // The networks' own ads take the back key and do nothing with it: only Close ends them.
+    engine.ClaimBackKey(*root, [] {});
     timer->Begin();
     return root;
 }
@@ -152,9 +155,11 @@ SceneObject* MakeBannerAd(Engine& engine, const BannerLook& look, BannerHooks ho
     engine.MarkSurviving(root);
     root->SetSortOrder(kAdBannerSortOrder);
     // Kept whole inside the canvas whatever the anchor: a banner never hangs off the edge.
-    const float x = look.anchorX * kCanvasWidth + (0.5f - look.anchorX) * look.width;
-    const float y = look.anchorY * kCanvasHeight + (0.5f - look.anchorY) * look.height;
-    root->Layout() = RectTransform::Box({0.0f, 0.0f}, {look.width, look.height}, {x, y});
+    const float width = std::min(look.width * kCanvasUnitsPerPoint, kCanvasWidth);
+    const float height = std::min(look.height * kCanvasUnitsPerPoint, kCanvasHeight);
+    const float x = look.anchorX * kCanvasWidth + (0.5f - look.anchorX) * width;
+    const float y = look.anchorY * kCanvasHeight + (0.5f - look.anchorY) * height;
+    root->Layout() = RectTransform::Box({0.0f, 0.0f}, {width, height}, {x, y});
     AddImage(root, kAdPanel, 0.0f, true);
     auto onClick = std::move(hooks.onClick);
     root->AddComponent<Button>()->AddListener([onClick] {
@@ -167,12 +172,14 @@ SceneObject* MakeBannerAd(Engine& engine, const BannerLook& look, BannerHooks ho
     auto* picture = AddImage(creative, Color{});
     picture->sprite = look.creative;
     if (look.testAd) {
-        TestMark(engine, root, {{0, 0.5f}, {0, 0.5f}, {6, -12}, {84, 12}}, 16.0f);
+        TestMark(engine, root, {{0, 0.5f}, {0, 0.5f}, {12, -24}, {168, 24}}, 32.0f);
     }
-    SceneObject* close = MakeChild(engine, root, "Close", {{1, 0}, {1, 0}, {-22, 2}, {-2, 22}});
-    AddImage(close, kCloseDisc, 10.0f, true);
-    SceneObject* cross = MakeChild(engine, close, "Icon", RectTransform::Fill(3));
-    AddImage(cross, Color{})->sprite = "close";
+    // A finger-sized area at the banner's right end around a small disc: the ad stays an ad.
+    SceneObject* close = MakeChild(engine, root, "Close", {{1, 0.5f}, {1, 0.5f}, {-88, -44}, {0, 44}});
+    AddImage(close, Color{0, 0, 0, 0}, 0.0f, true);
+    SceneObject* disc = MakeChild(engine, close, "Disc", RectTransform::Box({0.5f, 0.5f}, {44, 44}));
+    AddImage(disc, kCloseDisc, 22.0f, false);
+    AddImage(MakeChild(engine, disc, "Icon", RectTransform::Fill(10)), Color{})->sprite = "close";
     const Handle<SceneObject> rootLink(root);
     auto onClose = std::move(hooks.onClose);
     close->AddComponent<Button>()->AddListener([rootLink, onClose] {

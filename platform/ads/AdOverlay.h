@@ -1,10 +1,10 @@
 // What the simulated ad networks put on the screen: full-screen ads and banners as engine UI objects
 // on a top layer above every scene (and above the scenes' own overlays), surviving scene loads.
 // A full-screen ad shows a creative picture, a "Test Ad" mark when it is a test ad, a countdown, and
-// a `Close` child; a banner is 320 x 50 (or the size asked for) at its position, with a small `Close`
-// that hides it. The objects are plain UI, so the window draws them and the driver can tap them.
-// Limits: one look for every network; texts are the network's own and not translated.
-// Dependencies: the engine's objects and widgets.
+// a `Close` child; a banner is 320 x 50 points (or the size asked for) at its position, drawn at the
+// size a 360-point phone gives it on the canvas, with a `Close` a finger can hit that hides it. The objects
+// are plain UI, so the window draws them and the driver can tap them. Limits: one look for every network;
+// texts are the network's own and not translated. Dependencies: the engine's objects and widgets.
 #pragma once
 
 #include <functional>
@@ -19,6 +19,8 @@ class SceneObject;
 // panels a few thousand).
 inline constexpr int kAdBannerSortOrder = 10000;
 inline constexpr int kAdFullScreenSortOrder = 10010;
+// The canvas is a 360-point phone's width: one point is two canvas units.
+inline constexpr float kCanvasUnitsPerPoint = 2.0f;
 
 struct FullScreenAdLook {
     std::string name;     // the root object's name, such as "Ad_Interstitial"
@@ -44,7 +46,7 @@ struct BannerLook {
     std::string name; // "Ad_Banner"
     std::string creative;
     bool testAd = false;
-    float width = 320.0f;
+    float width = 320.0f; // points
     float height = 50.0f;
     // Where its centre sits, in fractions of the canvas: (0.5, 1) is the bottom centre.
     float anchorX = 0.5f;

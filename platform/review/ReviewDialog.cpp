@@ -27,7 +27,7 @@ constexpr Color kIconBack = Color::Hex(0x141A33);
 constexpr float kCardWidth = 600.0f;
 constexpr float kCardHeight = 520.0f;
 constexpr float kCardInset = 36.0f; // the texts' margin at the card's sides
-constexpr float kStarSize = 84.0f;
+constexpr float kStarSize = 88.0f;
 constexpr float kStarStep = 100.0f;
 
 ClipPtr PopClip() {
@@ -149,17 +149,20 @@ SceneObject* ShowReviewDialog(Engine& engine, const ReviewDialogTexts& texts,
     }
 
     SceneObject* later =
-        MakeChild(engine, card, "NotNow", RectTransform::Box({0.5f, 1.0f}, {400, 80}, {0, -66}));
+        MakeChild(engine, card, "NotNow", RectTransform::Box({0.5f, 1.0f}, {400, 88}, {0, -66}));
     AddImage(later, kQuietButton, 40.0f, true);
     AddLabel(MakeChild(engine, later, "Label", RectTransform::Fill(10)), texts.notNow, 30.0f, true, kInk)
         ->wrap = false;
     auto* laterButton = later->AddComponent<Button>();
     view->controls.push_back(Handle<Button>(laterButton));
-    laterButton->AddListener([viewLink] {
+    const auto notNow = [viewLink] {
         if (ReviewDialogView* live = viewLink.Get()) {
             live->Close();
         }
-    });
+    };
+    laterButton->AddListener(notNow);
+    // The system's dialog goes away with the back key, as "Not now" would have it.
+    engine.ClaimBackKey(*root, notNow);
     return root;
 }
 

@@ -40,8 +40,7 @@ ReviewDialogTexts TextsFor(const Engine& engine, std::string title) {
          "Obrigado pela avaliação!"},
         {"German", "Gefällt dir das Spiel? Tippe auf einen Stern, um es zu bewerten.", "Nicht jetzt",
          "Danke für deine Bewertung!"},
-        {"French", "Vous aimez le jeu ? Touchez une étoile pour le noter.", "Plus tard",
-         "Merci pour votre note !"},
+        {"French", "Le jeu te plaît ? Touche une étoile pour le noter.", "Plus tard", "Merci pour ta note !"},
         {"Italian", "Ti piace il gioco? Tocca una stella per valutarlo.", "Non ora",
          "Grazie per la valutazione!"},
     }};

@@ -77,7 +77,11 @@ void InputTranslator::Handle(const SDL_Event& event, Engine& engine) {
         m_Pending.background = false;
         break;
     case SDL_WINDOWEVENT:
-        if (event.window.event == SDL_WINDOWEVENT_MINIMIZED || event.window.event == SDL_WINDOWEVENT_HIDDEN) {
+        if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+            // The window's close button and Alt+F4 quit as the game's own quit does.
+            m_Pending.quitRequested = true;
+        } else if (event.window.event == SDL_WINDOWEVENT_MINIMIZED ||
+                   event.window.event == SDL_WINDOWEVENT_HIDDEN) {
             m_Minimised = true;
             m_Pending.background = true;
         } else if (m_Minimised && (event.window.event == SDL_WINDOWEVENT_RESTORED ||
@@ -149,7 +153,14 @@ void InputTranslator::Handle(const SDL_Event& event, Engine& engine) {
             if (key == SDL_SCANCODE_BACKSPACE) {
                 m_Pending.text.push_back({TextEvent::Kind::Backspace, {}});
             } else if (key == SDL_SCANCODE_RETURN || key == SDL_SCANCODE_KP_ENTER) {
-                m_Pending.text.push_back({TextEvent::Kind::Text, "\n"}); // single-line fields drop it
+                // Enter sends the form, as on any desktop form; Shift+Enter breaks a line.
+                if ((event.key.keysym.mod & KMOD_SHIFT) != 0) {
+                    m_Pending.text.push_back({TextEvent::Kind::Text, "\n"}); // single-line fields drop it
+                } else {
+                    m_Pending.text.push_back({TextEvent::Kind::Submit, {}});
+                }
+            } else if (key == SDL_SCANCODE_TAB) {
+                m_Pending.text.push_back({TextEvent::Kind::NextField, {}});
             }
         }
         break;

@@ -307,10 +307,22 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
         fill(&whole, 1);
         return;
     }
-    const SDL_FRect bands[3] = {{x0, y0 + r, x1 - x0, y1 - y0 - 2 * r},
-                                {x0 + r, y0, x1 - x0 - 2 * r, r},
-                                {x0 + r, y1 - r, x1 - x0 - 2 * r, r}};
-    fill(bands, 3);
+    // A band with no area is left out, not drawn: a fill of a zero-sized rect still covers one
+    // pixel row or column, and over a translucent pill or disc that line is blended twice (the
+    // bright seam through a button while it scales, the cross through a round one).
+    const SDL_FRect all[3] = {{x0, y0 + r, x1 - x0, y1 - y0 - 2 * r},
+                              {x0 + r, y0, x1 - x0 - 2 * r, r},
+                              {x0 + r, y1 - r, x1 - x0 - 2 * r, r}};
+    SDL_FRect bands[3] = {};
+    int count = 0;
+    for (const SDL_FRect& band : all) {
+        if (band.w >= 1.0f && band.h >= 1.0f) {
+            bands[count++] = band;
+        }
+    }
+    if (count > 0) {
+        fill(bands, count);
+    }
     const SDL_FRect places[4] = {
         {x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
     for (int i = 0; i < 4; ++i) {

@@ -122,14 +122,17 @@ void SimulatedShareSheet::Share(const ShareRequest& request) {
     });
 
     SceneObject* close =
-        MakeChild(m_Engine, sheet, "Close", RectTransform::Box({1.0f, 0.0f}, {64, 64}, {-56, 74}));
-    AddImage(close, kCloseDisc, 32.0f, true);
-    AddImage(MakeChild(m_Engine, close, "Icon", RectTransform::Fill(18)), Color{})->sprite = "close";
-    close->AddComponent<Button>()->AddListener([this, link = Handle<SceneObject>(root)] {
+        MakeChild(m_Engine, sheet, "Close", RectTransform::Box({1.0f, 0.0f}, {88, 88}, {-64, 74}));
+    AddImage(close, kCloseDisc, 44.0f, true);
+    AddImage(MakeChild(m_Engine, close, "Icon", RectTransform::Fill(26)), Color{})->sprite = "close";
+    const auto dismiss = [this, link = Handle<SceneObject>(root)] {
         if (SceneObject* live = link.Get()) {
             m_Engine.Destroy(live);
         }
-    });
+    };
+    close->AddComponent<Button>()->AddListener(dismiss);
+    // The system's sheet goes away with the back key as well as with its close control.
+    m_Engine.ClaimBackKey(*root, dismiss);
 }
 
 } // namespace pellmoor

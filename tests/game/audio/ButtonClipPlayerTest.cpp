@@ -70,15 +70,26 @@ TEST_F(ButtonClipPlayerTest, ASecondTapWithinASecondActsButDoesNotClickAgain) {
     }
 }
 
-TEST_F(ButtonClipPlayerTest, EachControlKeepsItsOwnSecondAndALockedOneStaysSilent) {
+TEST_F(ButtonClipPlayerTest, EachControlKeepsItsOwnSecondAndALockedOneClicksWithoutActing) {
     Tap("First");
     Tap("Second");
     EXPECT_EQ(Clicks(), 2u);
     Tap("Locked");
-    EXPECT_EQ(Clicks(), 2u);
+    EXPECT_EQ(Clicks(), 3u);
+    Tap("Locked"); // its own second holds for a locked button too
+    EXPECT_EQ(Clicks(), 3u);
     EXPECT_EQ(actions, (std::vector<std::string>{"First", "Second"}));
     const auto& clips = dynamic_cast<NullAudioBackend&>(engine->Audio()).OneShots();
-    EXPECT_EQ(clips, (std::vector<std::string>{"click", "click"}));
+    EXPECT_EQ(clips, (std::vector<std::string>{"click", "click", "click"}));
+}
+
+TEST_F(ButtonClipPlayerTest, APressThatSlidesOffTheButtonIsNoClick) {
+    const RectF rect = *engine->Ui().WorldRect(*engine->FindAllNamed("Locked").front());
+    FrameInput input;
+    input.pointer = {{PointerEvent::Kind::Press, rect.Center()},
+                     {PointerEvent::Kind::Release, {rect.Center().x, rect.y - 100.0f}}};
+    engine->Step(input);
+    EXPECT_EQ(Clicks(), 0u);
 }
 
 } // namespace

@@ -236,6 +236,7 @@ TEST_F(CommentsTest, TheFieldsHoldTheirLimitsInCodePoints) {
         const char* field;
         std::string typed;
         std::string kept;
+        const char* counter; // what the field's counter says, "" while it is hidden
     };
     std::string longName;
     std::string longComment;
@@ -246,10 +247,12 @@ TEST_F(CommentsTest, TheFieldsHoldTheirLimitsInCodePoints) {
         longComment += i % 10 == 9 ? "\n" : "ü";
     }
     const std::vector<Case> cases{
-        {"userField", longName, longName.substr(0, 24 * 2)},
-        // The name is one line; the comment keeps its line breaks.
-        {"userField", "Sam\nSmith", "SamSmith"},
-        {"CommentField", longComment, longComment.substr(0, 180 * 2 + 20)},
+        {"userField", longName, longName.substr(0, 24 * 2), "24/24"},
+        // The name is one line; the comment keeps its line breaks. Its counter shows near the limit.
+        {"userField", "Sam\nSmith", "SamSmith", ""},
+        {"userField", "Samantha Smith-Jones", "Samantha Smith-Jones", "20/24"},
+        {"CommentField", longComment, longComment.substr(0, 180 * 2 + 20), "200/200"},
+        {"CommentField", "Hi", "Hi", "2/200"},
     };
     Launch();
     Enter();
@@ -261,6 +264,8 @@ TEST_F(CommentsTest, TheFieldsHoldTheirLimitsInCodePoints) {
         Field(c.field).SetText("");
         Type(c.field, c.typed);
         EXPECT_EQ(Text(c.field), c.kept);
+        const std::string counter = c.field == std::string("userField") ? "UserCounter" : "CommentCounter";
+        EXPECT_EQ(Shown(counter) ? Text(counter) : "", c.counter);
     }
 }
 
@@ -285,6 +290,34 @@ TEST(CommentListLayoutTest, LinesAreEstimatedByWholeWordsAndLineBreaks) {
     for (const Case& c : cases) {
         EXPECT_EQ(CommentListLayout::EstimateLines(c.text, c.perLine), c.lines) << c.text;
     }
+}
+
+// The form as a desktop player works it: Tab goes on to the next field and round, Shift+Enter
+// breaks a line of the comment, Enter posts.
+TEST_F(CommentsTest, TabMovesThroughTheFormAndEnterPostsIt) {
+    Launch();
+    Enter();
+    ASSERT_TRUE(Tap("CommentsButton"));
+    ASSERT_TRUE(Tap("WriteComment"));
+    Frames(20);
+    const auto keys = [this](std::vector<TextEvent> events) {
+        FrameInput input;
+        input.text = std::move(events);
+        engine->Step(input);
+    };
+    Type("userField", "Ada");
+    keys({{TextEvent::Kind::NextField, {}},
+          {TextEvent::Kind::Text, "One"},
+          {TextEvent::Kind::Text, "\n"},
+          {TextEvent::Kind::Text, "Two"},
+          {TextEvent::Kind::NextField, {}},
+          {TextEvent::Kind::Text, "!"}});
+    EXPECT_EQ(Text("userField"), "Ada!") << "Tab goes round to the first field";
+    EXPECT_EQ(Text("CommentField"), "One\nTwo");
+    keys({{TextEvent::Kind::Submit, {}}});
+    EXPECT_FALSE(Shown("SubmitCommentUI"));
+    ASSERT_EQ(Rows().size(), 1u);
+    EXPECT_EQ(RowText(Rows()[0], "UsernameTxt"), "Ada!");
 }
 
 } // namespace

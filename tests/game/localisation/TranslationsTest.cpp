@@ -37,9 +37,11 @@ TEST_F(SceneLabelsTest, EveryFixedLabelOfBothScenesCarriesItsSixTexts) {
     const std::set<std::string> written = {
         "Canvas/Choice1/Text", "Canvas/Choice2/Text", "Canvas/ChoiceVoteTexts/Choice1VotesTxt",
         "Canvas/ChoiceVoteTexts/Choice2VotesTxt", "Canvas/LoadingScreen/Card/LoadingTxt",
-        // The contribution forms' messages and counter, and the comment row's texts.
+        // The contribution forms' messages and counters, and the comment row's texts.
         "Canvas/CommentsUI/SubmitCommentUI/Card/StatusTxt",
-        "Canvas/CommentsUI/SubmitCommentUI/Card/CommentCounter", "Canvas/RequestPanel/Card/Statustxt",
+        "Canvas/CommentsUI/SubmitCommentUI/Card/CommentCounter",
+        "Canvas/CommentsUI/SubmitCommentUI/Card/UserCounter", "Canvas/RequestPanel/Card/Statustxt",
+        "Canvas/RequestPanel/Card/Choice1Counter", "Canvas/RequestPanel/Card/Choice2Counter",
         "CommentTemplates/Comment/UsernameTxt", "CommentTemplates/Comment/CommentTxt",
         "CommentTemplates/Comment/DateTxt"};
     for (int scene : {kMainMenuSceneIndex, kGameplaySceneIndex}) {

@@ -7,6 +7,11 @@
 #include "game/play/UITransitionManager.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/TransitionOverlay.h"
+#include "platform/ads/AdOverlay.h"
+#include "platform/review/ReviewDialog.h"
+#include "platform/share/SimulatedShareSheet.h"
+
+#include <functional>
 
 namespace pellmoor {
 namespace {
@@ -41,6 +46,62 @@ TEST_F(BackKeyTest, TheMenuIgnoresTheBackKeyUntilTheStarterSequenceHasEndedOnce)
     EXPECT_EQ(engine->ActiveSceneIndex(), kMainMenuSceneIndex);
     ASSERT_TRUE(Tap("QuitYes"));
     EXPECT_TRUE(engine->HasQuit());
+}
+
+// The platform's own screens take the back key as a phone's do: the share sheet and the review
+// dialog close, a full-screen ad keeps it; the game beneath never hears it.
+TEST_F(BackKeyTest, TheStandInScreensTakeTheBackKeyBeforeTheGameDoes) {
+    struct Case {
+        const char* overlay;
+        bool closes;
+        std::function<void(Engine&, ShareSheet&)> open;
+    };
+    const Case cases[] = {
+        {"ShareSheet", true,
+         [](Engine&, ShareSheet& sheet) {
+             ShareRequest request(sheet);
+             request.SetTitle("Pellmoor");
+             request.SetText("text");
+             request.Share();
+         }},
+        {"ReviewDialog", true,
+         [](Engine& e, ShareSheet&) {
+             ShowReviewDialog(e, {"Pellmoor", "Rate", "Not now", "Thanks"}, [] {});
+         }},
+        {"Ad_Interstitial", false,
+         [](Engine& e, ShareSheet&) {
+             FullScreenAdLook look;
+             look.name = "Ad_Interstitial";
+             look.creative = "ad_creative";
+             ShowFullScreenAd(e, look, {});
+         }},
+    };
+    for (const int scene : {0, 1}) {
+        Launch("en", scene);
+        if (scene == 0) {
+            ASSERT_TRUE(Tap("LanguageClose"));
+            Frames(60);
+        }
+        SimulatedShareSheet sheet(*engine, nullptr);
+        const char* question = scene == 0 ? "QuitGameUI" : "PauseUI";
+        for (const Case& c : cases) {
+            c.open(*engine, sheet);
+            Frames(1);
+            Back();
+            Frames(1);
+            EXPECT_FALSE(Shown(question)) << c.overlay << " in scene " << scene;
+            EXPECT_EQ(engine->FindAllNamed(c.overlay).empty(), c.closes)
+                << c.overlay << " in scene " << scene;
+            for (SceneObject* left : engine->FindAllNamed(c.overlay)) {
+                engine->Destroy(left);
+            }
+            Frames(1);
+            Back();
+            EXPECT_TRUE(Shown(question)) << "with " << c.overlay << " gone the game has the key again";
+            ASSERT_TRUE(Tap(scene == 0 ? "QuitNo" : "ResumeButton"));
+            Frames(30);
+        }
+    }
 }
 
 // A scene after the first whose handler returns to it: the key goes behind the closing wipe, the

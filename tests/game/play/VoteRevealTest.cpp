@@ -51,6 +51,14 @@ TEST_F(VoteRevealTest, SharesRoundHalvesToEvenAndThePanelsShowWhoWon) {
         EXPECT_FALSE(Shown("SkipBtn"));
         EXPECT_EQ(Shown("FirstChoicePanel"), c.firstPanel);
         EXPECT_EQ(Shown("SecondChoicePanel"), c.secondPanel);
+        // The player's card is marked whichever side won, and a veiled text steps down with the
+        // winner's, never standing larger than it.
+        EXPECT_TRUE(Shown("Choice1Pick"));
+        EXPECT_FALSE(Shown("Choice2Pick"));
+        const float size1 = Find("Choice1/Text")->GetComponent<Label>()->fontSize;
+        const float size2 = Find("Choice2/Text")->GetComponent<Label>()->fontSize;
+        EXPECT_EQ(size1 < size2, c.firstPanel && !c.secondPanel);
+        EXPECT_EQ(size2 < size1, c.secondPanel && !c.firstPanel);
         EXPECT_EQ(ClipOf("Choice1/Text"),
                   c.shrinks && std::string(c.shrinks) == "Choice1/Text" ? "TextShrinkOut" : "");
         EXPECT_EQ(ClipOf("Choice2/Text"),
@@ -60,6 +68,9 @@ TEST_F(VoteRevealTest, SharesRoundHalvesToEvenAndThePanelsShowWhoWon) {
         EXPECT_FALSE(Shown("ChoiceVoteTexts"));
         EXPECT_FALSE(Shown("FirstChoicePanel"));
         EXPECT_FALSE(Shown("SecondChoicePanel"));
+        EXPECT_FALSE(Shown("Choice1Pick"));
+        EXPECT_EQ(Find("Choice1/Text")->GetComponent<Label>()->fontSize,
+                  Find("Choice2/Text")->GetComponent<Label>()->fontSize);
         EXPECT_EQ(LabelText("Choice1VotesTxt"), "");
     }
 }

@@ -182,7 +182,7 @@ TEST_F(SimulatedFallbackAdNetworkTest, TheBannerShowsAtItsPositionAndReportsHidi
                          [&] { events.push_back("shown"); }});
     SceneObject* banner = Only("FallbackAd_Banner");
     ASSERT_NE(banner, nullptr);
-    EXPECT_EQ(*engine->Ui().WorldRect(*banner), (RectF{200.0f, 1230.0f, 320.0f, 50.0f}));
+    EXPECT_EQ(*engine->Ui().WorldRect(*banner), (RectF{40.0f, 1180.0f, 640.0f, 100.0f}));
     Frames(1);
     EXPECT_TRUE(Tap("FallbackAd_Banner/Creative"));
     Frames(1);

@@ -222,7 +222,7 @@ TEST_F(SimulatedPrimaryAdNetworkTest, TheBannerSitsAtTheBottomCentreAndFollowsSh
     banner->Show();
     const std::optional<RectF> rect = engine->Ui().WorldRect(*object);
     ASSERT_TRUE(rect);
-    EXPECT_EQ(*rect, (RectF{200.0f, 1230.0f, 320.0f, 50.0f}));
+    EXPECT_EQ(*rect, (RectF{40.0f, 1180.0f, 640.0f, 100.0f}));
     EXPECT_EQ(object->Tag(), "Untagged") << "only full-screen ads hold the launch overlay";
 
     // The player's own close hides it until the game shows it again.

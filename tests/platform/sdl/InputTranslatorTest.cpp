@@ -159,7 +159,13 @@ TEST_F(InputTranslatorTest, TextReachesTheFrameOnlyWhileTextInputIsOn) {
     EXPECT_EQ(typed.text[0].kind, TextEvent::Kind::Text);
     EXPECT_EQ(typed.text[0].text, "é");
     EXPECT_EQ(typed.text[1].kind, TextEvent::Kind::Backspace) << "held backspace repeats";
-    EXPECT_EQ(typed.text[2].text, "\n");
+    EXPECT_EQ(typed.text[2].kind, TextEvent::Kind::Submit) << "Enter sends the form";
+    SDL_Event shiftEnter = Key(SDL_SCANCODE_RETURN);
+    shiftEnter.key.keysym.mod = KMOD_LSHIFT;
+    FrameInput lines = Feed({shiftEnter, Key(SDL_SCANCODE_TAB)});
+    ASSERT_EQ(lines.text.size(), 2u);
+    EXPECT_EQ(lines.text[0].text, "\n") << "Shift+Enter breaks the line";
+    EXPECT_EQ(lines.text[1].kind, TextEvent::Kind::NextField);
 
     // While the input method composes, Backspace edits its composition, not the field.
     FrameInput composing = Feed({Text(SDL_TEXTEDITING, "ni"), Key(SDL_SCANCODE_BACKSPACE)});
@@ -203,7 +209,8 @@ INSTANTIATE_TEST_SUITE_P(
                  false},
         LifeCase{"MobileBackground", {Simple(SDL_APP_WILLENTERBACKGROUND)}, true, false},
         LifeCase{"MobileForeground", {Simple(SDL_APP_DIDENTERFOREGROUND)}, false, false},
-        LifeCase{"WindowClosed", {Simple(SDL_QUIT)}, std::nullopt, true}),
+        LifeCase{"WindowClosed", {Simple(SDL_QUIT)}, std::nullopt, true},
+        LifeCase{"CloseButtonOrAltF4", {Simple(SDL_WINDOWEVENT, SDL_WINDOWEVENT_CLOSE)}, std::nullopt, true}),
     [](const auto& info) { return std::string(info.param.name); });
 
 void BuildListFixture(Engine& engine) {

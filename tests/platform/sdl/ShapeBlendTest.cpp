@@ -82,5 +82,36 @@ TEST_F(ShapeBlendTest, DirectBlendingPaintsWhatSdlPaints) {
     EXPECT_NE(direct[10 * kW + 300], direct[(kH - 1) * kW + 300]);
 }
 
+// A translucent pill exactly twice its radius high and a translucent disc are pieced from bands and
+// corners; no row or column of them may be laid on twice.
+TEST_F(ShapeBlendTest, TranslucentPillsAndDiscsHaveNoSeam) {
+    for (const bool direct : {false, true}) {
+        SCOPED_TRACE(direct ? "blended directly" : "blended by SDL");
+        ShapePainter painter(renderer);
+        painter.SetDirectBlending(direct);
+        SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_NONE);
+        SDL_SetRenderDrawColor(renderer, 20, 26, 51, 255);
+        SDL_RenderClear(renderer);
+        const Color white{255, 255, 255, 140};
+        painter.Fill({20, 20, 200, 40}, 20, white);           // a pill, while its button pops in
+        painter.Fill({20, 100, 200, 41}, 40, white, 0, 0.5f); // scaled, its corners clamped
+        painter.Fill({240, 20, 60, 60}, 30, white);           // a disc
+        std::vector<Uint32> pixels(static_cast<size_t>(kW) * kH);
+        ASSERT_EQ(SDL_RenderReadPixels(renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), kW * 4),
+                  0);
+        const auto at = [&](int x, int y) { return pixels[static_cast<size_t>(y) * kW + x] & 0xFFFFFF; };
+        // The flat middle of each pill, row by row across its centre, is one colour.
+        for (const int top : {20, 100}) {
+            for (int y = top + 8; y < top + 33; ++y) {
+                EXPECT_EQ(at(120, y), at(120, top + 8)) << "pill at " << top << ", row " << y;
+            }
+        }
+        // The disc's centre row and column match the pixels beside them.
+        EXPECT_EQ(at(270, 50), at(268, 48));
+        EXPECT_EQ(at(270, 40), at(268, 40));
+        EXPECT_EQ(at(260, 50), at(260, 48));
+    }
+}
+
 } // namespace
 } // namespace pellmoor::sdl
