@@ -64,7 +64,7 @@ void OpenInNewTab(const std::string& url) {
     pellmoor_page_open(url.c_str());
 }
 
-StoredFolder::StoredFolder(std::string folder, Log& log) : m_Folder(std::move(folder)), m_Log(log) {
+StoredFolder::StoredFolder(std::string folder) : m_Folder(std::move(folder)) {
     // What the page wrote back at start is stored already.
     m_Stored = Scan();
 }
@@ -87,7 +87,7 @@ std::map<std::string, StoredFolder::Seen> StoredFolder::Scan() const {
     return found;
 }
 
-void StoredFolder::Sync() {
+void StoredFolder::Sync(Log& log) {
     const std::map<std::string, Seen> now = Scan();
     if (now == m_Stored) {
         return;
@@ -122,8 +122,8 @@ void StoredFolder::Sync() {
         }
     }
     if (failed && !m_Refused) {
-        m_Log.Warning("The browser did not keep the stored settings (" + why +
-                      "); they last until the page closes");
+        log.Warning("The browser did not keep the stored settings (" + why +
+                    "); they last until the page closes");
     }
     m_Refused = failed;
 }

@@ -53,8 +53,9 @@ void OpenInNewTab(const std::string& url);
 // storage off) is logged once until one succeeds again; the game goes on with its files in memory.
 class StoredFolder {
 public:
-    StoredFolder(std::string folder, Log& log);
-    void Sync();
+    // Made before anything reads the folder, so it knows what the page put back.
+    explicit StoredFolder(std::string folder);
+    void Sync(Log& log);
 
 private:
     struct Seen {
@@ -66,7 +67,6 @@ private:
     std::map<std::string, Seen> Scan() const;
 
     std::string m_Folder;
-    Log& m_Log;
     std::map<std::string, Seen> m_Stored;
     bool m_Refused = false;
 };

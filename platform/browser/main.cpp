@@ -66,23 +66,26 @@ class BrowserGame final : public DriverHost {
 public:
     BrowserGame(const LaunchOptions& options, GameContent content, const PlatformSettingsResult& platform,
                 bool driverMode)
-        : m_DriverMode(driverMode), m_Content(std::move(content)), m_Engine(EngineOptionsFor(options)),
-          m_Registered((RegisterGame(m_Engine, m_Content), true)),
+        : m_DriverMode(driverMode), m_Stored(kDataDir), m_Content(std::move(content)),
+          m_Engine(EngineOptionsFor(options)), m_Registered((RegisterGame(m_Engine, m_Content), true)),
           m_RemoteConfig(RemoteOptionsFor(options, m_Engine)), m_UrlOpener(m_Engine, OpenInNewTab),
           m_Clipboard(m_Engine.GetLog()), m_StandIns(m_Engine, platform, options.deviceLanguage,
                                                      ParseLocalDateTime(options.clock), m_Clipboard),
           // A driven page shares through the in-game sheet, so what a script sees does not depend on
           // the browser it runs in.
           m_Share(m_Engine, m_StandIns.shareSheet, !driverMode), m_Pictures(PictureOptionsFor(options)),
-          m_Window(m_Engine, WindowOptionsFor(driverMode)), m_Stored(kDataDir, m_Engine.GetLog()),
-          m_Driver(m_Engine, *this) {
+          m_Window(m_Engine, WindowOptionsFor(driverMode)), m_Driver(m_Engine, *this) {
         m_Engine.Provide<RemoteConfigService>(&m_RemoteConfig);
         m_Engine.Provide<UrlOpener>(&m_UrlOpener);
         m_Engine.Provide<ShareSheet>(&m_Share);
         m_Engine.Provide<PictureDownloader>(&m_Pictures);
     }
 
-    ~BrowserGame() override { m_Engine.Shutdown(); }
+    ~BrowserGame() override {
+        m_Engine.Shutdown();
+        // What the game stores on its way out is kept too.
+        m_Stored.Sync(m_Engine.GetLog());
+    }
 
     std::optional<std::string> Open() { return m_Window.Open(); }
     bool Start(const LaunchOptions& options) {
@@ -97,7 +100,7 @@ public:
         m_Keyboard.TakeInto(merged);
         m_Window.RunFrame(merged);
         m_Keyboard.AfterFrame(m_Engine, m_Window);
-        m_Stored.Sync();
+        m_Stored.Sync(m_Engine.GetLog());
     }
     std::optional<std::string> Screenshot(const std::string& path) override { return m_Window.SavePng(path); }
 
@@ -110,7 +113,7 @@ public:
         const InputField* field = hit.handler != nullptr ? hit.handler->GetComponent<InputField>() : nullptr;
         return field != nullptr && field->interactable;
     }
-    void SyncStorage() { m_Stored.Sync(); }
+    void SyncStorage() { m_Stored.Sync(m_Engine.GetLog()); }
 
 private:
     FetchPictureDownloaderOptions PictureOptionsFor(const LaunchOptions& options) {
@@ -122,6 +125,7 @@ private:
     }
 
     bool m_DriverMode;
+    StoredFolder m_Stored;
     GameContent m_Content;
     Engine m_Engine;
     bool m_Registered;
@@ -133,7 +137,6 @@ private:
     const sdl::SdlPictureDecoder m_Decoder;
     FetchPictureDownloader m_Pictures;
     sdl::GameWindow m_Window;
-    StoredFolder m_Stored;
     PageKeyboard m_Keyboard;
     Driver m_Driver;
 };
@@ -253,6 +256,8 @@ int main(int argc, char** argv) {
         g_Game = nullptr;
         return Fail("pellmoor: the first scene could not be loaded", 2);
     }
+    // A damaged copy set aside at start is kept aside in storage too, before the first frame.
+    g_Game->SyncStorage();
     if (!driverMode) {
         // At the display's rate; the window measures each frame's time itself.
         emscripten_set_main_loop(Frame, 0, 0);

@@ -30,9 +30,10 @@ export async function launch() {
   });
 }
 
-// A page at the game's address, loaded until the game runs (or has stopped with an error).
-export async function open(browser, url, device = phone) {
-  const page = await browser.newPage();
+// A page at the game's address, loaded until the game runs (or has stopped with an error). `where`
+// is a browser or a browser context (a new page in it), or a page to load it in.
+export async function open(where, url, device = phone) {
+  const page = typeof where.goto === "function" ? where : await where.newPage();
   page.consoleLines = [];
   page.on("console", (message) => page.consoleLines.push(`${message.type()}: ${message.text()}`));
   page.on("pageerror", (error) => page.consoleLines.push(`pageerror: ${error.message}`));
