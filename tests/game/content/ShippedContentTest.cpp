@@ -24,9 +24,11 @@ constexpr size_t kMinQuestions = 50;
 // What fits a card or a category button at the design size in every language.
 constexpr size_t kMaxChoiceCodePoints = 80;
 constexpr size_t kMaxTitleCodePoints = 18;
-// About one question in ten carries no counts, so the game draws fresh ones for it.
-constexpr double kMinFreshShare = 0.05;
-constexpr double kMaxFreshShare = 0.20;
+// A believable audience: neither a handful of voters nor a whole country, and sides never all but tied
+// to one.
+constexpr int kMinStoredTotal = 100;
+constexpr int kMaxStoredTotal = 2000000;
+constexpr double kMinStoredShare = 0.03;
 
 // Texts that rightly read the same in all six languages: names and words every language borrowed.
 const std::set<std::string, std::less<>> kSameInEveryLanguage{};
@@ -140,29 +142,29 @@ TEST_F(ShippedContentTest, LanguagesMatchEntryForEntry) {
     }
 }
 
-// A question stores both counts or neither: one stored side against a freshly drawn one would show a
-// lopsided split that no audience gave.
-TEST_F(ShippedContentTest, CountsAreStoredInPairsAndAboutOneQuestionInTenHasNone) {
+// Every shipped question stores both counts: one stored side against a freshly drawn one would show a
+// lopsided split that no audience gave, and a question with none would show a new split on every visit.
+// Totals vary as real audiences do, so a deck whose totals all sit in one narrow band is a made-up one.
+TEST_F(ShippedContentTest, EveryQuestionStoresABelievableAudience) {
     for (const CategoryContent& category : content->categories) {
         const std::vector<QuestionEntry>& english = category.questions[0];
-        const auto halfStored = std::find_if(english.begin(), english.end(), [](const QuestionEntry& entry) {
-            return (entry.choice1votes > 0) != (entry.choice2votes > 0);
-        });
-        if (halfStored != english.end()) {
-            ADD_FAILURE() << Where(category, 0, static_cast<size_t>(halfStored - english.begin()))
-                          << " stores only one of its counts: " << halfStored->choice1votes << "/"
-                          << halfStored->choice2votes;
+        int smallest = kMaxStoredTotal;
+        int largest = 0;
+        for (size_t index = 0; index < english.size(); ++index) {
+            const QuestionEntry& entry = english[index];
+            const int total = entry.choice1votes + entry.choice2votes;
+            if (entry.choice1votes <= 0 || entry.choice2votes <= 0 || total < kMinStoredTotal ||
+                total > kMaxStoredTotal ||
+                std::min(entry.choice1votes, entry.choice2votes) < kMinStoredShare * total) {
+                ADD_FAILURE() << Where(category, 0, index) << " stores " << entry.choice1votes << "/"
+                              << entry.choice2votes;
+                break;
+            }
+            smallest = std::min(smallest, total);
+            largest = std::max(largest, total);
         }
-        if (english.empty()) {
-            continue; // the loader refuses an empty list
-        }
-        const auto fresh = std::count_if(english.begin(), english.end(), [](const QuestionEntry& entry) {
-            return entry.choice1votes <= 0 && entry.choice2votes <= 0;
-        });
-        const double share = static_cast<double>(fresh) / static_cast<double>(english.size());
-        EXPECT_TRUE(share >= kMinFreshShare && share <= kMaxFreshShare)
-            << category.name << ": " << fresh << " of " << english.size()
-            << " questions have no stored counts";
+        EXPECT_GE(largest, 10 * smallest) << category.name << ": every total lies between " << smallest
+                                          << " and " << largest;
     }
 }
 
