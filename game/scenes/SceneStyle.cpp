@@ -14,9 +14,12 @@ namespace pellmoor {
 namespace style {
 
 Color CategoryColor(size_t index) {
-    static constexpr std::array<Color, 6> kPalette{Color::Hex(0x8E4EC6), Color::Hex(0x12A594),
-                                                   Color::Hex(0xD6409F), Color::Hex(0xF76B15),
-                                                   Color::Hex(0x30A46C), Color::Hex(0x0090FF)};
+    // One colour a pack, in button order, so that no two packs share one; past the end they cycle.
+    static constexpr std::array<Color, 16> kPalette{
+        Color::Hex(0x8E4EC6), Color::Hex(0x12A594), Color::Hex(0xD6409F), Color::Hex(0xF76B15),
+        Color::Hex(0x30A46C), Color::Hex(0x0090FF), Color::Hex(0xE5484D), Color::Hex(0x6E56CF),
+        Color::Hex(0x7C9A2E), Color::Hex(0xC28A00), Color::Hex(0x3E63DD), Color::Hex(0xCA244D),
+        Color::Hex(0x0D9DAF), Color::Hex(0xAB4ABA), Color::Hex(0xA1662F), Color::Hex(0x5B8A72)};
     return kPalette[index % kPalette.size()];
 }
 
