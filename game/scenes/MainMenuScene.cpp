@@ -160,10 +160,10 @@ SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameConte
                             const Handle<HalvernBackFunc>& back) {
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "QuitGameUI", {600.0f, 420.0f}, panel);
-    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leave the game?",
+    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leaving already?",
                     46.0f, true);
     TranslatedLabel(engine, card, "Message", TopBand(136, 236, 48), content, "QuitMessage",
-                    "Come back soon for more dilemmas.", 30.0f, false, style::kTextMuted);
+                    "There are plenty more dilemmas waiting for you.", 30.0f, false, style::kTextMuted);
 
     SceneObject* stay = MakeButton(engine, card, "QuitNo",
                                    RectTransform::Box({0.5f, 1.0f}, {240.0f, 92.0f}, {-134.0f, -96.0f}),
@@ -221,7 +221,7 @@ void BuildMainMenuScene(Engine& engine) {
     TranslatedLabel(engine, menu, "Title", TopBand(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
                     "GameTitle", "Pellmoor", 112.0f, true);
     TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 206.0f, style::kMargin),
-                    content, "Tagline", "Two choices. One answer.", 32.0f, false, style::kTextMuted);
+                    content, "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
 
     SceneObject* play =
         MakeButton(engine, menu, "StartGame",
