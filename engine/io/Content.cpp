@@ -264,6 +264,7 @@ CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry en
 
     CategoryContent category;
     category.name = std::move(entry.name);
+    category.file = entry.file;
     category.titles = std::move(entry.titles);
     for (size_t language = 0; language < kLanguageCount; ++language) {
         const std::string_view code = kLanguageCodes[language];
@@ -272,6 +273,12 @@ CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry en
         checker.Expect(list.is_array(), list, listPointer, "an array of questions");
         if (list.empty()) {
             checker.Fail(listPointer, "expected at least one question");
+        }
+        // Questions are matched across languages by position, so a list one short shifts every later
+        // question of that language onto another dilemma's counts.
+        if (language > 0 && list.size() != category.questions[0].size()) {
+            checker.Fail(listPointer, "expected " + std::to_string(category.questions[0].size()) +
+                                          " questions as in EN, found " + std::to_string(list.size()));
         }
         category.questions[language].reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
