@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
@@ -69,7 +70,23 @@ struct ShownText {
     std::string where;
     std::string_view text;
     size_t maxCodePoints = 0;
+    size_t language = kLanguageCount; // kLanguageCount: a key, in no language
 };
+
+// Whether `word` stands in `text` on its own, not inside a longer word; bytes past ASCII count as letters.
+bool HasWord(std::string_view text, std::string_view word) {
+    const auto letter = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || std::isalnum(byte) != 0 || c == '-';
+    };
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class ShippedContentTest : public testing::Test {
 protected:
@@ -84,12 +101,14 @@ protected:
         for (const CategoryContent& category : content->categories) {
             for (size_t language = 0; language < kLanguageCount; ++language) {
                 texts.push_back({category.name + " " + std::string(kLanguageCodes[language]) + " title",
-                                 category.titles[language], kMaxTitleCodePoints});
+                                 category.titles[language], kMaxTitleCodePoints, language});
                 const std::vector<QuestionEntry>& list = category.questions[language];
                 for (size_t index = 0; index < list.size(); ++index) {
                     const std::string where = Where(category, language, index);
-                    texts.push_back({where + " choice1", list[index].choice1, kMaxChoiceCodePoints});
-                    texts.push_back({where + " choice2", list[index].choice2, kMaxChoiceCodePoints});
+                    texts.push_back(
+                        {where + " choice1", list[index].choice1, kMaxChoiceCodePoints, language});
+                    texts.push_back(
+                        {where + " choice2", list[index].choice2, kMaxChoiceCodePoints, language});
                 }
             }
         }
@@ -97,7 +116,7 @@ protected:
             texts.push_back({"translation key", key, 0});
             for (size_t language = 0; language < kLanguageCount; ++language) {
                 texts.push_back({"translation \"" + key + "\" " + std::string(kLanguageCodes[language]),
-                                 six[language], 0});
+                                 six[language], 0, language});
             }
         }
         return texts;
@@ -163,8 +182,8 @@ TEST_F(ShippedContentTest, EveryQuestionStoresABelievableAudience) {
             smallest = std::min(smallest, total);
             largest = std::max(largest, total);
         }
-        EXPECT_GE(largest, 10 * smallest) << category.name << ": every total lies between " << smallest
-                                          << " and " << largest;
+        EXPECT_GE(largest, 10 * smallest)
+            << category.name << ": every total lies between " << smallest << " and " << largest;
     }
 }
 
@@ -243,6 +262,50 @@ TEST_F(ShippedContentTest, TextsAreTrimmedAndFitTheirBoxes) {
             ADD_FAILURE() << first->where << " " << rule.fault << ": \"" << first->text << "\" ("
                           << CodePointCount(first->text) << " code points, at most " << first->maxCodePoints
                           << ")";
+        }
+    }
+}
+
+// Each language is written the way its players write it: Portuguese is Brazilian, French puts a
+// no-break space before its high punctuation, and German never slips into the formal "Sie".
+TEST_F(ShippedContentTest, EachLanguageKeepsItsOwnConventions) {
+    static constexpr std::array<std::string_view, 12> kEuropeanPortuguese{
+        "autocarro", "comboio",  "frigorífico", "equipa", "telemóvel", "pequeno-almoço",
+        "ecrã",      "desporto", "desportos",   "gelado", "gelados",   "casa de banho"};
+    struct Rule {
+        std::string_view language;
+        const char* fault;
+        std::function<bool(std::string_view)> broken;
+    };
+    const std::vector<Rule> rules{
+        {"PT", "uses a European Portuguese word",
+         [](std::string_view text) {
+             const std::string folded = Folded(text);
+             return std::any_of(kEuropeanPortuguese.begin(), kEuropeanPortuguese.end(),
+                                [&](std::string_view word) { return HasWord(folded, word); });
+         }},
+        {"FR", "has ? ! : or ; without a no-break space before it",
+         [](std::string_view text) {
+             for (size_t at = text.find_first_of("?!:;"); at != std::string_view::npos;
+                  at = text.find_first_of("?!:;", at + 1)) {
+                 const std::string_view before = text.substr(0, at);
+                 if (!before.ends_with("\xC2\xA0") && !before.ends_with("\xE2\x80\xAF")) {
+                     return true;
+                 }
+             }
+             return false;
+         }},
+        {"DE", "addresses the player formally",
+         [](std::string_view text) { return HasWord(text, "Sie") || HasWord(text, "Ihnen"); }},
+    };
+    const std::vector<ShownText> texts = AllTexts();
+    for (const Rule& rule : rules) {
+        const size_t language = static_cast<size_t>(LanguageIndex(rule.language));
+        const auto first = std::find_if(texts.begin(), texts.end(), [&](const ShownText& shown) {
+            return shown.language == language && rule.broken(shown.text);
+        });
+        if (first != texts.end()) {
+            ADD_FAILURE() << first->where << " " << rule.fault << ": \"" << first->text << "\"";
         }
     }
 }
