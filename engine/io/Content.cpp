@@ -2,6 +2,7 @@
 
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/PlainCategoryReader.h"
 
 #include <algorithm>
 #include <cmath>
@@ -35,17 +36,23 @@ public:
         throw ContentFault{m_File, pointer, reason};
     }
 
-    Json Read() const {
-        const ReadResult read = m_ReadFile(m_File);
+    std::string ReadBytes() const {
+        ReadResult read = m_ReadFile(m_File);
         if (read.status != ReadStatus::Ok) {
             Fail("", read.error);
         }
-        JsonDocument document = ParseJsonDocument(read.bytes);
+        return std::move(read.bytes);
+    }
+
+    Json Parse(std::string_view bytes) const {
+        JsonDocument document = ParseJsonDocument(bytes);
         if (!document.error.empty()) {
             Fail(document.errorPointer, document.error);
         }
         return std::move(document.value);
     }
+
+    Json Read() const { return Parse(ReadBytes()); }
 
     void Expect(bool ok, const Json& value, const std::string& pointer, std::string_view expected) const {
         if (!ok) {
@@ -249,7 +256,17 @@ QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const s
 
 CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry entry) {
     const FileChecker checker(readFile, entry.file);
-    const Json root = checker.Read();
+    const std::string bytes = checker.ReadBytes();
+    CategoryContent category;
+    category.name = std::move(entry.name);
+    category.file = entry.file;
+    category.titles = std::move(entry.titles);
+    if (std::optional<LanguageLists> lists = ReadPlainCategory(bytes)) {
+        category.questions = std::move(*lists);
+        return category;
+    }
+
+    const Json root = checker.Parse(bytes);
     checker.Expect(root.is_object(), root, "", "an object");
     checker.RejectUnknownKeys(root, "", {"questions"});
     const std::string questionsPointer = "/questions";
@@ -262,10 +279,6 @@ CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry en
         }
     }
 
-    CategoryContent category;
-    category.name = std::move(entry.name);
-    category.file = entry.file;
-    category.titles = std::move(entry.titles);
     for (size_t language = 0; language < kLanguageCount; ++language) {
         const std::string_view code = kLanguageCodes[language];
         const std::string listPointer = JsonPointerChild(questionsPointer, code);
