@@ -3,6 +3,7 @@
 #include "engine/io/PlainCategoryReader.h"
 
 #include "engine/io/AtomicFile.h"
+#include "support/ContentInMemory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>
@@ -90,16 +91,7 @@ TEST(PlainCategoryReaderTest, ValidButUnusualFilesStillLoadThroughTheThoroughRea
             {"categories.json", R"([{"name":"A","file":"a.json","title":["A","A","A","A","A","B"]}])"},
             {"a.json", bytes},
             {"translations.json", "{}"}};
-        const ContentResult result = LoadContentFrom([&](const std::string& file) {
-            ReadResult read;
-            if (const auto found = files.find(file); found != files.end()) {
-                read.status = ReadStatus::Ok;
-                read.bytes = found->second;
-            } else {
-                read.status = ReadStatus::Missing;
-            }
-            return read;
-        });
+        const ContentResult result = test::LoadFromMemory(files);
         ASSERT_TRUE(result.content.has_value()) << result.error;
         const QuestionEntry& loaded = result.content->categories[0].questions[0][0];
         EXPECT_EQ(loaded.choice1, c.expected.choice1);
