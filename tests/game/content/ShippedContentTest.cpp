@@ -269,9 +269,10 @@ TEST_F(ShippedContentTest, TextsAreTrimmedAndFitTheirBoxes) {
 // Each language is written the way its players write it: Portuguese is Brazilian, French puts a
 // no-break space before its high punctuation, and German never slips into the formal "Sie".
 TEST_F(ShippedContentTest, EachLanguageKeepsItsOwnConventions) {
-    static constexpr std::array<std::string_view, 12> kEuropeanPortuguese{
-        "autocarro", "comboio",  "frigorífico", "equipa", "telemóvel", "pequeno-almoço",
-        "ecrã",      "desporto", "desportos",   "gelado", "gelados",   "casa de banho"};
+    // Words only European Portuguese uses; "gelado" is left out, being Brazilian for icy too.
+    static constexpr std::array<std::string_view, 10> kEuropeanPortuguese{
+        "autocarro",      "comboio", "frigorífico", "equipa",    "telemóvel",
+        "pequeno-almoço", "ecrã",    "desporto",    "desportos", "casa de banho"};
     struct Rule {
         std::string_view language;
         const char* fault;
