@@ -20,8 +20,8 @@
 namespace pellmoor {
 namespace {
 
-constexpr size_t kMinCategories = 8;
-constexpr size_t kMinQuestions = 50;
+constexpr size_t kMinCategories = 14;
+constexpr size_t kMinQuestions = 100;
 // What fits a card or a category button at the design size in every language.
 constexpr size_t kMaxChoiceCodePoints = 80;
 constexpr size_t kMaxTitleCodePoints = 18;
@@ -187,25 +187,27 @@ TEST_F(ShippedContentTest, EveryQuestionStoresABelievableAudience) {
     }
 }
 
-TEST_F(ShippedContentTest, NoQuestionRepeatsWithinACategory) {
-    for (const CategoryContent& category : content->categories) {
-        for (size_t language = 0; language < kLanguageCount; ++language) {
+// A dilemma asked twice, in one pack or in two, is a wasted card; so is a side that reads like a copy of
+// the other.
+TEST_F(ShippedContentTest, NoQuestionRepeatsInAnyCategory) {
+    for (size_t language = 0; language < kLanguageCount; ++language) {
+        // Either order is the same dilemma, so the key puts the two folded texts in order.
+        std::map<std::pair<std::string, std::string>, std::string> firstSeen;
+        for (const CategoryContent& category : content->categories) {
             const std::vector<QuestionEntry>& list = category.questions[language];
-            // Either order is the same dilemma, so the key puts the two folded texts in order.
-            std::map<std::pair<std::string, std::string>, size_t> firstSeen;
             for (size_t index = 0; index < list.size(); ++index) {
                 const std::string one = Folded(list[index].choice1);
                 const std::string two = Folded(list[index].choice2);
+                const std::string where = Where(category, language, index);
                 if (one == two) {
-                    ADD_FAILURE() << Where(category, language, index) << " offers the same text twice: \""
-                                  << list[index].choice1 << "\"";
-                    break;
+                    ADD_FAILURE() << where << " offers the same text twice: \"" << list[index].choice1
+                                  << "\"";
+                    continue;
                 }
-                const auto [at, added] = firstSeen.try_emplace(std::minmax(one, two), index);
+                const auto [at, added] = firstSeen.try_emplace(std::minmax(one, two), where);
                 if (!added) {
-                    ADD_FAILURE() << Where(category, language, index) << " repeats #" << at->second << ": \""
-                                  << list[index].choice1 << "\" / \"" << list[index].choice2 << "\"";
-                    break;
+                    ADD_FAILURE() << where << " repeats " << at->second << ": \"" << list[index].choice1
+                                  << "\" / \"" << list[index].choice2 << "\"";
                 }
             }
         }
