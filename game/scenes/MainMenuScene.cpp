@@ -45,13 +45,14 @@ constexpr float kCaptionWidth = 150.0f;
 struct LanguageChoice {
     const char* name;
     const char* key;
+    const char* label; // the name in its own language, as the translations have it
 };
-constexpr std::array<LanguageChoice, 6> kLanguageChoices{{{"English", "LanguageEnglish"},
-                                                          {"Spanish", "LanguageSpanish"},
-                                                          {"Portuguese", "LanguagePortuguese"},
-                                                          {"German", "LanguageGerman"},
-                                                          {"French", "LanguageFrench"},
-                                                          {"Italian", "LanguageItalian"}}};
+constexpr std::array<LanguageChoice, 6> kLanguageChoices{{{"English", "LanguageEnglish", "English"},
+                                                          {"Spanish", "LanguageSpanish", "Español"},
+                                                          {"Portuguese", "LanguagePortuguese", "Português"},
+                                                          {"German", "LanguageGerman", "Deutsch"},
+                                                          {"French", "LanguageFrench", "Français"},
+                                                          {"Italian", "LanguageItalian", "Italiano"}}};
 
 template <class Action>
 void Bind(SceneObject* object, Action action) {
@@ -135,7 +136,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
             MakeButton(engine, card, std::string("Language_") + choice.name,
                        RectTransform::Box({0.5f, 0.0f}, {480.0f, kButtonHeight}, {0.0f, centre}),
                        style::kSurfaceRaised, kButtonHeight * 0.5f);
-        TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, choice.key, choice.name,
+        TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, choice.key, choice.label,
                         36.0f, true);
         Bind(button, [changer, name = std::string(choice.name)] {
             if (LanguageChanger* target = changer.Get()) {
