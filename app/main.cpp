@@ -1,5 +1,6 @@
 // pellmoor: picks the window or the headless front end and wires the game into the engine.
 #include "app/CommandLine.h"
+#include "app/ContentCheck.h"
 #include "app/StandIns.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
@@ -30,20 +31,6 @@
 #include <random>
 
 using namespace pellmoor;
-
-namespace {
-
-int CheckContent(const std::string& dir) {
-    ContentResult result = LoadContent(dir);
-    if (!result.error.empty()) {
-        std::fprintf(stderr, "%s\n", result.error.c_str());
-        return 2;
-    }
-    std::printf("Content is valid: %zu categories\n", result.content->categories.size());
-    return 0;
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));

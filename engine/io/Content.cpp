@@ -3,6 +3,7 @@
 #include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
+#include "engine/io/PlainCategoryReader.h"
 #include "engine/io/Utf8.h"
 
 #include <algorithm>
@@ -37,17 +38,23 @@ public:
         throw ContentFault{m_File, pointer, reason};
     }
 
-    Json Read() const {
-        const ReadResult read = m_ReadFile(m_File);
+    std::string ReadBytes() const {
+        ReadResult read = m_ReadFile(m_File);
         if (read.status != ReadStatus::Ok) {
             Fail("", read.error);
         }
-        JsonDocument document = ParseJsonDocument(read.bytes);
+        return std::move(read.bytes);
+    }
+
+    Json Parse(std::string_view bytes) const {
+        JsonDocument document = ParseJsonDocument(bytes);
         if (!document.error.empty()) {
             Fail(document.errorPointer, document.error);
         }
         return std::move(document.value);
     }
+
+    Json Read() const { return Parse(ReadBytes()); }
 
     void Expect(bool ok, const Json& value, const std::string& pointer, std::string_view expected) const {
         if (!ok) {
@@ -228,7 +235,17 @@ QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const s
 
 CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry entry) {
     const FileChecker checker(readFile, entry.file);
-    const Json root = checker.Read();
+    const std::string bytes = checker.ReadBytes();
+    CategoryContent category;
+    category.name = std::move(entry.name);
+    category.file = entry.file;
+    category.titles = std::move(entry.titles);
+    if (std::optional<LanguageLists> lists = ReadPlainCategory(bytes)) {
+        category.questions = std::move(*lists);
+        return category;
+    }
+
+    const Json root = checker.Parse(bytes);
     checker.Expect(root.is_object(), root, "", "an object");
     checker.RejectUnknownKeys(root, "", {"questions"});
     const std::string questionsPointer = "/questions";
@@ -241,9 +258,6 @@ CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry en
         }
     }
 
-    CategoryContent category;
-    category.name = std::move(entry.name);
-    category.titles = std::move(entry.titles);
     for (size_t language = 0; language < kLanguageCount; ++language) {
         const std::string_view code = kLanguageCodes[language];
         const std::string listPointer = JsonPointerChild(questionsPointer, code);
@@ -251,6 +265,12 @@ CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry en
         checker.Expect(list.is_array(), list, listPointer, "an array of questions");
         if (list.empty()) {
             checker.Fail(listPointer, "expected at least one question");
+        }
+        // Questions are matched across languages by position, so a list one short shifts every later
+        // question of that language onto another dilemma's counts.
+        if (language > 0 && list.size() != category.questions[0].size()) {
+            checker.Fail(listPointer, "expected " + std::to_string(category.questions[0].size()) +
+                                          " questions as in EN, found " + std::to_string(list.size()));
         }
         category.questions[language].reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {

@@ -30,6 +30,7 @@ struct QuestionEntry {
 
 struct CategoryContent {
     std::string name;
+    std::string file; // as categories.json names it, for messages about this category's texts
     std::array<std::string, kLanguageCount> titles;
     // Indexed in kLanguageCodes order.
     std::array<std::vector<QuestionEntry>, kLanguageCount> questions;

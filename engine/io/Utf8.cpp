@@ -1,5 +1,8 @@
 #include "engine/io/Utf8.h"
 
+#include <cstdint>
+#include <cstring>
+
 namespace pellmoor {
 
 namespace {
@@ -57,7 +60,17 @@ size_t StepLength(std::string_view text, size_t pos) {
 } // namespace
 
 size_t InvalidUtf8Offset(std::string_view text) {
+    constexpr uint64_t kHighBits = 0x8080808080808080ULL;
     for (size_t pos = 0; pos < text.size();) {
+        // Content is mostly ASCII, so eight plain bytes are passed over at a time.
+        if (pos + sizeof(uint64_t) <= text.size()) {
+            uint64_t eight = 0;
+            std::memcpy(&eight, text.data() + pos, sizeof eight);
+            if ((eight & kHighBits) == 0) {
+                pos += sizeof eight;
+                continue;
+            }
+        }
         const size_t length = SequenceLength(text, pos);
         if (length == 0) {
             return pos;

@@ -6,6 +6,7 @@
 #include "game/contributions/Comment.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseManager.h"
+#include "game/scenes/SceneText.h"
 
 #include <cstdlib>
 
@@ -62,11 +63,12 @@ void CommentsManager::SubmitComment() {
     const std::string user = FieldText(userField);
     const std::string message = FieldText(CommentField);
     if (user.empty() || message.empty()) {
-        SetText(StatusTxt, "Please fill up the fields");
+        SetText(StatusTxt, TranslatedText(gameContent, "CommentFillFields", "Please fill up the fields"));
         return;
     }
     if (CommentAlreadySubmitted) {
-        SetText(StatusTxt, "You already submitted a comment");
+        SetText(StatusTxt,
+                TranslatedText(gameContent, "CommentAlreadySubmitted", "You already submitted a comment"));
         return;
     }
     std::string color;

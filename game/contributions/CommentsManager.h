@@ -11,6 +11,7 @@
 
 namespace pellmoor {
 
+struct GameContent;
 class InputField;
 class Label;
 class ScrollView;
@@ -29,6 +30,8 @@ public:
     Handle<Label> StatusTxt;
     Handle<InputField> userField;
     Handle<InputField> CommentField;
+    // Where the status messages find their translations; without it they show in English.
+    const GameContent* gameContent = nullptr;
 
     void OnCreate() override;
     void OnFirstRun() override;

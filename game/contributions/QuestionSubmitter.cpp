@@ -2,6 +2,11 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
+#include "game/scenes/SceneText.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
 
 namespace pellmoor {
 
@@ -29,6 +34,13 @@ void SetInteractable(const Handle<InputField>& field, bool interactable) {
         target->interactable = interactable;
     }
 }
+
+// The form's messages by their English text, which is also what shows without a translation.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 3> kMessageKeys{{
+    {"Max send limit reached", "SuggestLimitReached"},
+    {"Fill up your requested choices", "SuggestFillChoices"},
+    {"Your question has been submitted", "SuggestSubmitted"},
+}};
 
 } // namespace
 
@@ -67,7 +79,10 @@ void QuestionSubmitter::SubmitChoiceRequest() {
 }
 
 void QuestionSubmitter::ChangeResultTxt(const std::string& result) {
-    SetText(Statustxt, result);
+    const auto known = std::find_if(kMessageKeys.begin(), kMessageKeys.end(),
+                                    [&](const auto& message) { return message.first == result; });
+    SetText(Statustxt,
+            known == kMessageKeys.end() ? result : TranslatedText(gameContent, known->second, result));
     Empty(Choice1Field);
     Empty(Choice2Field);
 }

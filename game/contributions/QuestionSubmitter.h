@@ -12,6 +12,7 @@
 
 namespace pellmoor {
 
+struct GameContent;
 class InputField;
 class Label;
 class SceneObject;
@@ -32,12 +33,14 @@ public:
     // Only shown and hidden here; what it does is scene wiring.
     Handle<SceneObject> CloseBtn;
     Handle<SceneObject> SubmitBtn;
+    // Where the messages find their translations; without it they show in English.
+    const GameContent* gameContent = nullptr;
 
     void OnFirstRun() override;
 
     void OpenRequestPanel();
     void SubmitChoiceRequest();
-    // Shows the message and wipes both fields, whatever the message is.
+    // Shows the message, in the current language, and wipes both fields, whatever the message is.
     void ChangeResultTxt(const std::string& result);
     void ResetFields();
 

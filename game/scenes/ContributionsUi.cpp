@@ -227,6 +227,7 @@ SceneObject* BuildCommentForm(Engine& engine, SceneObject* board, const GameCont
     manager.userField = Handle<InputField>(user);
     manager.CommentField = Handle<InputField>(text);
     manager.StatusTxt = Handle<Label>(status);
+    manager.gameContent = content;
     return form;
 }
 
@@ -341,6 +342,7 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
     submitter->Choice2Field = Handle<InputField>(second);
     submitter->CloseBtn = Handle<SceneObject>(close);
     submitter->SubmitBtn = Handle<SceneObject>(submit);
+    submitter->gameContent = content;
 }
 
 } // namespace

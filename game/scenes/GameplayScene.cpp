@@ -47,6 +47,9 @@ constexpr float kShareHeight = 124.0f;
 constexpr float kShareInset = 14.0f;
 constexpr float kTextClearOfShare = kShareInset + kShareHeight + 10.0f;
 constexpr float kTextClearOfBadge = 72.0f;
+constexpr float kChoiceTextInset = 36.0f;
+constexpr float kChoiceFontSize = 42.0f;
+constexpr float kChoiceMinFontSize = 30.0f;
 constexpr float kControlsY = 1172.0f;
 
 constexpr float kCategoryCardHeight = 260.0f;
@@ -151,9 +154,10 @@ SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* na
         MakeImage(engine, card, veilName, RectTransform::Fill(), style::kLoserShade, style::kCorner);
     const float textTop = shareOnTop ? kTextClearOfShare : kTextClearOfBadge;
     const float textBottom = shareOnTop ? kTextClearOfBadge : kTextClearOfShare;
-    Label* text =
-        MakeLabel(engine, card, "Text", {{0, 0}, {1, 1}, {36, textTop}, {-36, -textBottom}}, "", 42.0f, true);
-    text->minFontSize = 30.0f;
+    Label* text = MakeLabel(engine, card, "Text",
+                            {{0, 0}, {1, 1}, {kChoiceTextInset, textTop}, {-kChoiceTextInset, -textBottom}},
+                            "", kChoiceFontSize, true);
+    text->minFontSize = kChoiceMinFontSize;
     Animation* motion = AddPopIn(&text->Object(), false);
     motion->AddClip(TextShrinkOutClip());
     veil->AddComponent<VeiledText>()->Text = Handle<Label>(text);
@@ -475,6 +479,11 @@ SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameCont
 }
 
 } // namespace
+
+ChoiceTextBox ChoiceCardTextBox() {
+    return {kCanvasWidth - 2.0f * style::kMargin - 2.0f * kChoiceTextInset,
+            kCardHeight - kTextClearOfShare - kTextClearOfBadge, kChoiceFontSize, kChoiceMinFontSize, true};
+}
 
 void BuildGameplayScene(Engine& engine) {
     const GameContent* content = engine.Service<const GameContent>();

@@ -9,6 +9,17 @@ class Engine;
 inline constexpr int kGameplaySceneIndex = 1;
 inline constexpr const char* kGameplaySceneName = "Gameplay";
 
+// Where a choice's text is laid out on its card, in canvas units: wrapped inside width by height,
+// shrunk from fontSize down to minFontSize at most before it would overflow. Both cards agree.
+struct ChoiceTextBox {
+    float width;
+    float height;
+    float fontSize;
+    float minFontSize;
+    bool bold;
+};
+ChoiceTextBox ChoiceCardTextBox();
+
 void BuildGameplayScene(Engine& engine);
 void RegisterGameplayScene(Engine& engine);
 

@@ -47,13 +47,14 @@ constexpr float kCaptionWidth = kIconSpacing - 8.0f;
 struct LanguageChoice {
     const char* name;
     const char* key;
+    const char* label; // the name in its own language, as the translations have it
 };
-constexpr std::array<LanguageChoice, 6> kLanguageChoices{{{"English", "LanguageEnglish"},
-                                                          {"Spanish", "LanguageSpanish"},
-                                                          {"Portuguese", "LanguagePortuguese"},
-                                                          {"German", "LanguageGerman"},
-                                                          {"French", "LanguageFrench"},
-                                                          {"Italian", "LanguageItalian"}}};
+constexpr std::array<LanguageChoice, 6> kLanguageChoices{{{"English", "LanguageEnglish", "English"},
+                                                          {"Spanish", "LanguageSpanish", "Español"},
+                                                          {"Portuguese", "LanguagePortuguese", "Português"},
+                                                          {"German", "LanguageGerman", "Deutsch"},
+                                                          {"French", "LanguageFrench", "Français"},
+                                                          {"Italian", "LanguageItalian", "Italiano"}}};
 
 template <class Action>
 void Bind(SceneObject* object, Action action) {
@@ -139,7 +140,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
             MakeButton(engine, card, std::string("Language_") + choice.name,
                        RectTransform::Box({0.5f, 0.0f}, {480.0f, kButtonHeight}, {0.0f, centre}),
                        style::kSurfaceRaised, kButtonHeight * 0.5f);
-        TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, choice.key, choice.name,
+        TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, choice.key, choice.label,
                         36.0f, true);
         Bind(button, [changer, name = std::string(choice.name)] {
             if (LanguageChanger* target = changer.Get()) {
@@ -165,10 +166,10 @@ SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameConte
                             const Handle<HalvernBackFunc>& back) {
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "QuitGameUI", {600.0f, 420.0f}, panel);
-    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leave the game?",
+    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leaving already?",
                     46.0f, true);
     TranslatedLabel(engine, card, "Message", TopBand(136, 236, 48), content, "QuitMessage",
-                    "Come back soon for more dilemmas.", 30.0f, false, style::kTextMuted);
+                    "There are plenty more dilemmas waiting for you.", 30.0f, false, style::kTextMuted);
 
     SceneObject* stay = MakeButton(engine, card, "QuitNo",
                                    RectTransform::Box({0.5f, 1.0f}, {240.0f, 92.0f}, {-134.0f, -96.0f}),
@@ -229,7 +230,7 @@ void BuildMainMenuScene(Engine& engine) {
     // language, on a second line where it runs long.
     Label* tagline =
         TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f),
-                        content, "Tagline", "Two choices. One answer.", 32.0f, false, style::kTextMuted);
+                        content, "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
     tagline->minFontSize = tagline->fontSize;
     tagline->valign = TextVAlign::Top;
 

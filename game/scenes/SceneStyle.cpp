@@ -14,9 +14,13 @@ namespace pellmoor {
 namespace style {
 
 Color CategoryColor(size_t index) {
+    // One colour a pack, in button order, so that no two packs share one; past the end they cycle.
+    // Each carries white text at 4.5:1 or better.
     static constexpr std::array<Color, kCategoryColorCount> kPalette{
         Color::Hex(0x8E4EC6), Color::Hex(0x0D7D70), Color::Hex(0xC2298A), Color::Hex(0xC2410C),
-        Color::Hex(0x1F7A4D), Color::Hex(0x0069C2), Color::Hex(0xA35200), Color::Hex(0x5B5BD6)};
+        Color::Hex(0x1F7A4D), Color::Hex(0x0069C2), Color::Hex(0xA35200), Color::Hex(0x5B5BD6),
+        Color::Hex(0x5F7A1E), Color::Hex(0x8A6A00), Color::Hex(0x3E63DD), Color::Hex(0xCA244D),
+        Color::Hex(0x08788A), Color::Hex(0x9B3FA9), Color::Hex(0x8E5A29), Color::Hex(0x4F7A65)};
     return kPalette[index % kPalette.size()];
 }
 

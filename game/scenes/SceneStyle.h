@@ -48,7 +48,7 @@ inline constexpr float kMargin = 40.0f;
 
 // Category cards take these in button order, round and round: one colour each for the shipped
 // categories, every one holding white text at 4.5:1.
-inline constexpr size_t kCategoryColorCount = 8;
+inline constexpr size_t kCategoryColorCount = 16;
 Color CategoryColor(size_t index);
 
 } // namespace style

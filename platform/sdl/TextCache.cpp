@@ -153,6 +153,16 @@ void HashInto(size_t& seed, size_t value) {
 
 } // namespace
 
+bool TextFitsBox(FontLibrary& fonts, const std::string& text, bool bold, int pixelSize, int boxWidth,
+                 int boxHeight) {
+    TTF_Font* font = fonts.Face(bold, pixelSize);
+    if (font == nullptr) {
+        return true; // nothing can be measured, so nothing is known not to fit
+    }
+    const Layout layout = LayOut(font, text, true, boxWidth);
+    return layout.height <= boxHeight && layout.maxWidth <= boxWidth;
+}
+
 size_t TextRequestHash::operator()(const TextRequest& r) const {
     size_t seed = std::hash<std::string>{}(r.text);
     HashInto(seed, static_cast<size_t>(r.pixelSize) | static_cast<size_t>(r.minPixelSize) << 16);

@@ -64,6 +64,10 @@ struct TextCacheStats {
     std::size_t bytes = 0;
 };
 
+// Whether the text, wrapped inside the box, fits it at this size; what the cache's shrinking tests.
+bool TextFitsBox(FontLibrary& fonts, const std::string& text, bool bold, int pixelSize, int boxWidth,
+                 int boxHeight);
+
 class TextCache {
 public:
     static constexpr std::size_t kDefaultMaxEntries = 512;

@@ -374,6 +374,14 @@ TEST_F(ContentTest, ReportsTheFirstFaultWithFilePointerAndReason) {
              Lists(f, "standard")["GB"] = Lists(f, "standard")["ES"];
          },
          R"(categories/standard.json: /questions/GB: unknown language code "GB")"},
+        {"a language one question short", [](Folder& f) { Lists(f, "food")["DE"].erase(3); },
+         "categories/food.json: /questions/DE: expected 4 questions as in EN, found 3"},
+        {"a language one question long, before a fault inside it",
+         [](Folder& f) {
+             Lists(f, "standard")["FR"].push_back(Question(f, "standard", "FR", 0));
+             Question(f, "standard", "FR", 1)["choice1"] = "";
+         },
+         "categories/standard.json: /questions/FR: expected 4 questions as in EN, found 5"},
         {"earlier language before a later one",
          [](Folder& f) {
              Question(f, "standard", "IT", 0)["choice1"] = "";

@@ -2,6 +2,7 @@
 // fuzz/corpus so every fuzz run starts from them too).
 #include "engine/io/Content.h"
 #include "platform/remote_config/RemoteDocument.h"
+#include "support/ContentInMemory.h"
 
 #include <chrono>
 #include <gtest/gtest.h>
@@ -11,19 +12,7 @@
 namespace pellmoor {
 namespace {
 
-ContentResult LoadFromMemory(const std::map<std::string, std::string>& files) {
-    return LoadContentFrom([&](const std::string& file) {
-        ReadResult read;
-        if (const auto found = files.find(file); found != files.end()) {
-            read.status = ReadStatus::Ok;
-            read.bytes = found->second;
-        } else {
-            read.status = ReadStatus::Missing;
-            read.error = "cannot open file";
-        }
-        return read;
-    });
-}
+using test::LoadFromMemory;
 
 TEST(FuzzRegressionTest, AContentFaultIsOneLineWhateverTheKeysAndPathsHold) {
     const std::string titles = R"("title":["a","b","c","d","e","f"])";

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cstddef>
 #include <functional>
 #include <gtest/gtest.h>
@@ -19,14 +20,16 @@
 namespace pellmoor {
 namespace {
 
-constexpr size_t kMinCategories = 8;
-constexpr size_t kMinQuestions = 50;
+constexpr size_t kMinCategories = 14;
+constexpr size_t kMinQuestions = 100;
 // What fits a card or a category button at the design size in every language.
 constexpr size_t kMaxChoiceCodePoints = 80;
 constexpr size_t kMaxTitleCodePoints = 18;
-// About one question in ten carries no counts, so the game draws fresh ones for it.
-constexpr double kMinFreshShare = 0.05;
-constexpr double kMaxFreshShare = 0.20;
+// A believable audience: neither a handful of voters nor a whole country, and sides never all but tied
+// to one.
+constexpr int kMinStoredTotal = 100;
+constexpr int kMaxStoredTotal = 2000000;
+constexpr double kMinStoredShare = 0.03;
 
 // Texts that rightly read the same in all six languages: names and words every language borrowed.
 const std::set<std::string, std::less<>> kSameInEveryLanguage{};
@@ -67,7 +70,23 @@ struct ShownText {
     std::string where;
     std::string_view text;
     size_t maxCodePoints = 0;
+    size_t language = kLanguageCount; // kLanguageCount: a key, in no language
 };
+
+// Whether `word` stands in `text` on its own, not inside a longer word; bytes past ASCII count as letters.
+bool HasWord(std::string_view text, std::string_view word) {
+    const auto letter = [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte >= 0x80 || std::isalnum(byte) != 0 || c == '-';
+    };
+    for (size_t at = text.find(word); at != std::string_view::npos; at = text.find(word, at + 1)) {
+        const size_t end = at + word.size();
+        if ((at == 0 || !letter(text[at - 1])) && (end == text.size() || !letter(text[end]))) {
+            return true;
+        }
+    }
+    return false;
+}
 
 class ShippedContentTest : public testing::Test {
 protected:
@@ -82,12 +101,14 @@ protected:
         for (const CategoryContent& category : content->categories) {
             for (size_t language = 0; language < kLanguageCount; ++language) {
                 texts.push_back({category.name + " " + std::string(kLanguageCodes[language]) + " title",
-                                 category.titles[language], kMaxTitleCodePoints});
+                                 category.titles[language], kMaxTitleCodePoints, language});
                 const std::vector<QuestionEntry>& list = category.questions[language];
                 for (size_t index = 0; index < list.size(); ++index) {
                     const std::string where = Where(category, language, index);
-                    texts.push_back({where + " choice1", list[index].choice1, kMaxChoiceCodePoints});
-                    texts.push_back({where + " choice2", list[index].choice2, kMaxChoiceCodePoints});
+                    texts.push_back(
+                        {where + " choice1", list[index].choice1, kMaxChoiceCodePoints, language});
+                    texts.push_back(
+                        {where + " choice2", list[index].choice2, kMaxChoiceCodePoints, language});
                 }
             }
         }
@@ -95,7 +116,7 @@ protected:
             texts.push_back({"translation key", key, 0});
             for (size_t language = 0; language < kLanguageCount; ++language) {
                 texts.push_back({"translation \"" + key + "\" " + std::string(kLanguageCodes[language]),
-                                 six[language], 0});
+                                 six[language], 0, language});
             }
         }
         return texts;
@@ -140,51 +161,53 @@ TEST_F(ShippedContentTest, LanguagesMatchEntryForEntry) {
     }
 }
 
-// A question stores both counts or neither: one stored side against a freshly drawn one would show a
-// lopsided split that no audience gave.
-TEST_F(ShippedContentTest, CountsAreStoredInPairsAndAboutOneQuestionInTenHasNone) {
+// Every shipped question stores both counts: one stored side against a freshly drawn one would show a
+// lopsided split that no audience gave, and a question with none would show a new split on every visit.
+// Totals vary as real audiences do, so a deck whose totals all sit in one narrow band is a made-up one.
+TEST_F(ShippedContentTest, EveryQuestionStoresABelievableAudience) {
     for (const CategoryContent& category : content->categories) {
         const std::vector<QuestionEntry>& english = category.questions[0];
-        const auto halfStored = std::find_if(english.begin(), english.end(), [](const QuestionEntry& entry) {
-            return (entry.choice1votes > 0) != (entry.choice2votes > 0);
-        });
-        if (halfStored != english.end()) {
-            ADD_FAILURE() << Where(category, 0, static_cast<size_t>(halfStored - english.begin()))
-                          << " stores only one of its counts: " << halfStored->choice1votes << "/"
-                          << halfStored->choice2votes;
+        int smallest = kMaxStoredTotal;
+        int largest = 0;
+        for (size_t index = 0; index < english.size(); ++index) {
+            const QuestionEntry& entry = english[index];
+            const int total = entry.choice1votes + entry.choice2votes;
+            if (entry.choice1votes <= 0 || entry.choice2votes <= 0 || total < kMinStoredTotal ||
+                total > kMaxStoredTotal ||
+                std::min(entry.choice1votes, entry.choice2votes) < kMinStoredShare * total) {
+                ADD_FAILURE() << Where(category, 0, index) << " stores " << entry.choice1votes << "/"
+                              << entry.choice2votes;
+                break;
+            }
+            smallest = std::min(smallest, total);
+            largest = std::max(largest, total);
         }
-        if (english.empty()) {
-            continue; // the loader refuses an empty list
-        }
-        const auto fresh = std::count_if(english.begin(), english.end(), [](const QuestionEntry& entry) {
-            return entry.choice1votes <= 0 && entry.choice2votes <= 0;
-        });
-        const double share = static_cast<double>(fresh) / static_cast<double>(english.size());
-        EXPECT_TRUE(share >= kMinFreshShare && share <= kMaxFreshShare)
-            << category.name << ": " << fresh << " of " << english.size()
-            << " questions have no stored counts";
+        EXPECT_GE(largest, 10 * smallest)
+            << category.name << ": every total lies between " << smallest << " and " << largest;
     }
 }
 
-TEST_F(ShippedContentTest, NoQuestionRepeatsWithinACategory) {
-    for (const CategoryContent& category : content->categories) {
-        for (size_t language = 0; language < kLanguageCount; ++language) {
+// A dilemma asked twice, in one pack or in two, is a wasted card; so is a side that reads like a copy of
+// the other.
+TEST_F(ShippedContentTest, NoQuestionRepeatsInAnyCategory) {
+    for (size_t language = 0; language < kLanguageCount; ++language) {
+        // Either order is the same dilemma, so the key puts the two folded texts in order.
+        std::map<std::pair<std::string, std::string>, std::string> firstSeen;
+        for (const CategoryContent& category : content->categories) {
             const std::vector<QuestionEntry>& list = category.questions[language];
-            // Either order is the same dilemma, so the key puts the two folded texts in order.
-            std::map<std::pair<std::string, std::string>, size_t> firstSeen;
             for (size_t index = 0; index < list.size(); ++index) {
                 const std::string one = Folded(list[index].choice1);
                 const std::string two = Folded(list[index].choice2);
+                const std::string where = Where(category, language, index);
                 if (one == two) {
-                    ADD_FAILURE() << Where(category, language, index) << " offers the same text twice: \""
-                                  << list[index].choice1 << "\"";
-                    break;
+                    ADD_FAILURE() << where << " offers the same text twice: \"" << list[index].choice1
+                                  << "\"";
+                    continue;
                 }
-                const auto [at, added] = firstSeen.try_emplace(std::minmax(one, two), index);
+                const auto [at, added] = firstSeen.try_emplace(std::minmax(one, two), where);
                 if (!added) {
-                    ADD_FAILURE() << Where(category, language, index) << " repeats #" << at->second << ": \""
-                                  << list[index].choice1 << "\" / \"" << list[index].choice2 << "\"";
-                    break;
+                    ADD_FAILURE() << where << " repeats " << at->second << ": \"" << list[index].choice1
+                                  << "\" / \"" << list[index].choice2 << "\"";
                 }
             }
         }
@@ -241,6 +264,51 @@ TEST_F(ShippedContentTest, TextsAreTrimmedAndFitTheirBoxes) {
             ADD_FAILURE() << first->where << " " << rule.fault << ": \"" << first->text << "\" ("
                           << CodePointCount(first->text) << " code points, at most " << first->maxCodePoints
                           << ")";
+        }
+    }
+}
+
+// Each language is written the way its players write it: Portuguese is Brazilian, French puts a
+// no-break space before its high punctuation, and German never slips into the formal "Sie".
+TEST_F(ShippedContentTest, EachLanguageKeepsItsOwnConventions) {
+    // Words only European Portuguese uses; "gelado" is left out, being Brazilian for icy too.
+    static constexpr std::array<std::string_view, 10> kEuropeanPortuguese{
+        "autocarro",      "comboio", "frigorífico", "equipa",    "telemóvel",
+        "pequeno-almoço", "ecrã",    "desporto",    "desportos", "casa de banho"};
+    struct Rule {
+        std::string_view language;
+        const char* fault;
+        std::function<bool(std::string_view)> broken;
+    };
+    const std::vector<Rule> rules{
+        {"PT", "uses a European Portuguese word",
+         [](std::string_view text) {
+             const std::string folded = Folded(text);
+             return std::any_of(kEuropeanPortuguese.begin(), kEuropeanPortuguese.end(),
+                                [&](std::string_view word) { return HasWord(folded, word); });
+         }},
+        {"FR", "has ? ! : or ; without a no-break space before it",
+         [](std::string_view text) {
+             for (size_t at = text.find_first_of("?!:;"); at != std::string_view::npos;
+                  at = text.find_first_of("?!:;", at + 1)) {
+                 const std::string_view before = text.substr(0, at);
+                 if (!before.ends_with("\xC2\xA0") && !before.ends_with("\xE2\x80\xAF")) {
+                     return true;
+                 }
+             }
+             return false;
+         }},
+        {"DE", "addresses the player formally",
+         [](std::string_view text) { return HasWord(text, "Sie") || HasWord(text, "Ihnen"); }},
+    };
+    const std::vector<ShownText> texts = AllTexts();
+    for (const Rule& rule : rules) {
+        const size_t language = static_cast<size_t>(LanguageIndex(rule.language));
+        const auto first = std::find_if(texts.begin(), texts.end(), [&](const ShownText& shown) {
+            return shown.language == language && rule.broken(shown.text);
+        });
+        if (first != texts.end()) {
+            ADD_FAILURE() << first->where << " " << rule.fault << ": \"" << first->text << "\"";
         }
     }
 }

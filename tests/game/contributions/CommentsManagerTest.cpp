@@ -87,6 +87,19 @@ TEST_F(CommentsTest, APostAddsTheLastRowClosesTheFormAndScrollsToTheEnd) {
     EXPECT_EQ(RowText(rows[0], "DateTxt"), "03/04/2026");
 }
 
+TEST_F(CommentsTest, TheStatusMessagesAreInTheCurrentLanguage) {
+    Launch("2026-06-01 12:00:00", "FR");
+    Enter();
+    ASSERT_TRUE(Tap("CommentsButton"));
+    ASSERT_TRUE(Tap("WriteComment"));
+    Frames(20);
+    ASSERT_TRUE(Tap("SubmitComment"));
+    EXPECT_EQ(Text("StatusTxt"), "Remplis tous les champs");
+    Post("Sam", "Premier !");
+    Post("Sam", "Encore ?");
+    EXPECT_EQ(Text("StatusTxt"), "Tu as déjà envoyé un commentaire");
+}
+
 TEST_F(CommentsTest, ASecondPostIsRefusedButEmptyFieldsAreToldFirst) {
     Launch();
     Enter();

@@ -168,6 +168,20 @@ TEST_F(SuggestionTest, LeavingWhileLockedStillCountsTheSuggestion) {
     EXPECT_TRUE(Field("Choice2Field").interactable);
 }
 
+// Every message the form gives is in the player's language, whichever refusal or thanks it is.
+TEST_F(SuggestionTest, TheMessagesAreInTheCurrentLanguage) {
+    Launch("2026-06-01 12:00:00", "DE");
+    Enter();
+    Suggest("", "Schwimmen");
+    EXPECT_EQ(Text("Statustxt"), "Füll beide Optionen aus");
+    Suggest("Fliegen", "Schwimmen");
+    EXPECT_EQ(Text("Statustxt"), "Deine Frage wurde gesendet");
+    QuestionSubmitter::QuestionsSubmittedCount = QuestionSubmitter::kMaxSubmissions;
+    Frames(4 * 60);
+    Suggest("Fliegen", "Schwimmen");
+    EXPECT_EQ(Text("Statustxt"), "Du hast das Limit für Vorschläge erreicht");
+}
+
 TEST_F(SuggestionTest, EachAlternativeHoldsEightyCodePoints) {
     std::string typed;
     for (int i = 0; i < 100; ++i) {

@@ -7,6 +7,7 @@
 #include "game/scenes/MainMenuScene.h"
 
 #include <fstream>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -67,6 +68,33 @@ TEST_F(SceneLabelsTest, EveryFixedLabelOfBothScenesCarriesItsSixTexts) {
         }
         EXPECT_GT(translated, 5u);
     }
+}
+
+// With no translations every label keeps the English it was built with, and that English is the
+// content's own: a fallback drifting from translations.json would greet players whose content lacks
+// a key with other words than everyone else.
+TEST_F(SceneLabelsTest, TheBuiltInEnglishIsTheEnglishTranslation) {
+    const auto labelTexts = [&](int scene) {
+        Launch("en", scene);
+        std::map<std::string, std::string> byPath;
+        for (const auto& root : engine->Roots()) {
+            std::vector<Label*> labels;
+            root->GetComponentsInChildren<Label>(labels, true);
+            for (Label* label : labels) {
+                byPath[label->Object().Path()] = label->text;
+            }
+        }
+        return byPath;
+    };
+    const auto translations = content.translations;
+    for (int scene : {kMainMenuSceneIndex, kGameplaySceneIndex}) {
+        SCOPED_TRACE(scene);
+        content.translations = translations;
+        const auto translated = labelTexts(scene);
+        content.translations.clear();
+        EXPECT_EQ(labelTexts(scene), translated);
+    }
+    content.translations = translations;
 }
 
 } // namespace
