@@ -3,7 +3,7 @@
 # with clang, the layout check, and the window tests under a virtual display.
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/deps.sh
+scripts/deps.sh --web
 jobs=$(nproc)
 
 echo "== layout"
@@ -25,6 +25,10 @@ cmake --build --preset dev -j "$jobs"
 echo "== tests"
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j "$jobs"
+
+echo "== browser build, played in Chromium at a phone's size"
+scripts/web.sh >/dev/null
+scripts/web-test.sh
 
 echo "== fuzzing: every libFuzzer target for 30 s, at once (clang, the fuzz preset)"
 scripts/fuzz.sh 30

@@ -45,6 +45,9 @@ add_custom_command(
   COMMAND ${CMAKE_COMMAND} -E make_directory ${PELLMOOR_WEB_OUT}
   COMMAND ${CMAKE_COMMAND} -E copy ${_page} ${PELLMOOR_WEB_OUT}/
   COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/remote-config.json ${PELLMOOR_WEB_OUT}/
-  DEPENDS ${_page} ${CMAKE_SOURCE_DIR}/content/remote-config.json
+  # The shipped parameters name the cross-promotion picture relative to themselves.
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PELLMOOR_WEB_OUT}/images
+  COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_SOURCE_DIR}/content/images/cross-promotion.png ${PELLMOOR_WEB_OUT}/images/
+  DEPENDS ${_page} ${CMAKE_SOURCE_DIR}/content/remote-config.json ${CMAKE_SOURCE_DIR}/content/images/cross-promotion.png
   COMMENT "Copying the page")
 add_custom_target(pellmoor_page ALL DEPENDS ${PELLMOOR_WEB_OUT}/index.html)
