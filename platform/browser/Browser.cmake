@@ -5,6 +5,8 @@ set(PELLMOOR_WEB_OUT "${CMAKE_SOURCE_DIR}/build/web" CACHE PATH "Where the page'
 find_file(PELLMOOR_FONT_REGULAR DejaVuSans.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_file(PELLMOOR_FONT_BOLD DejaVuSans-Bold.ttf PATHS /usr/share/fonts/truetype/dejavu NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
+find_program(PELLMOOR_NODE node NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
 pellmoor_layer(pellmoor_browser DIRS platform/browser LIBS pellmoor_app)
 
 # The files the program reads, gathered in one folder so the packager sees nothing else.
@@ -14,10 +16,12 @@ add_custom_command(
   OUTPUT ${_preload}/stamp
   COMMAND ${CMAKE_COMMAND} -E rm -rf ${_preload}/content ${_preload}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy_directory ${CMAKE_SOURCE_DIR}/content ${_preload}/content
+  # The music is most of a first visit's bytes; a quarter of them carry it as well on a phone.
+  COMMAND ${PELLMOOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/pack-audio.mjs ${_preload}/content/audio/music.wav
   COMMAND ${CMAKE_COMMAND} -E make_directory ${_preload}/fonts
   COMMAND ${CMAKE_COMMAND} -E copy ${PELLMOOR_FONT_REGULAR} ${PELLMOOR_FONT_BOLD} ${_preload}/fonts/
   COMMAND ${CMAKE_COMMAND} -E touch ${_preload}/stamp
-  DEPENDS ${_content}
+  DEPENDS ${_content} ${CMAKE_CURRENT_LIST_DIR}/pack-audio.mjs
   COMMENT "Gathering the page's preloaded files")
 add_custom_target(pellmoor_preload DEPENDS ${_preload}/stamp)
 
