@@ -33,6 +33,9 @@ constexpr const char* kDataDir = "/data";
 
 EM_JS(int, pellmoor_page_driver_mode, (), { return Module.pellmoorPage.driverMode ? 1 : 0; });
 EM_JS(void, pellmoor_page_ended, (int code), { Module.pellmoorPage.ended(code); });
+// How long each frame's work took, for the benchmarks (bench/web.mjs); the first one marks when the
+// game first showed.
+EM_JS(void, pellmoor_page_frame, (double milliseconds), { Module.pellmoorPage.frameDone(milliseconds); });
 
 EngineOptions EngineOptionsFor(const LaunchOptions& options) {
     EngineOptions engineOptions;
@@ -160,7 +163,9 @@ void Frame() {
     if (g_Game == nullptr) {
         return;
     }
+    const double start = emscripten_get_now();
     g_Game->RunFrame({});
+    pellmoor_page_frame(emscripten_get_now() - start);
     if (g_Game->HasQuit()) {
         End();
     }

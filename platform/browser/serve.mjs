@@ -26,11 +26,15 @@ const types = {
 export function startServer({ root, port = 0, routes = {} }) {
   const base = resolve(root);
   let sent = 0;
+  // Compressed once per file version, as a server that keeps .gz copies beside its files would.
+  const compressed = new Map();
+  const gzipped = (file, body, modified) => {
+    const key = `${file}:${modified}`;
+    if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));
+    return compressed.get(key);
+  };
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
-    response.on("finish", () => {
-      sent += Number(response.getHeader("Content-Length") || 0);
-    });
     if (routes[path]) {
       routes[path](request, response);
       return;
@@ -41,7 +45,8 @@ export function startServer({ root, port = 0, routes = {} }) {
       return;
     }
     try {
-      if (!(await stat(file)).isFile()) throw new Error("not a file");
+      const info = await stat(file);
+      if (!info.isFile()) throw new Error("not a file");
       let body = await readFile(file);
       const headers = {
         "Content-Type": types[extname(file)] || "application/octet-stream",
@@ -49,10 +54,11 @@ export function startServer({ root, port = 0, routes = {} }) {
         "X-Content-Type-Options": "nosniff",
       };
       if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
-        body = gzipSync(body, { level: 9 });
+        body = gzipped(file, body, info.mtimeMs);
         headers["Content-Encoding"] = "gzip";
       }
       headers["Content-Length"] = body.length;
+      sent += body.length;
       response.writeHead(200, headers).end(request.method === "HEAD" ? undefined : body);
     } catch {
       response.writeHead(404, { "Content-Type": "text/plain" }).end("not found");

@@ -1,23 +1,14 @@
 // A first session on a phone, played with real touches at the objects' places on the screen:
 // language, start, category, a vote and its percentages, Next, Skip; then a comment typed with
 // accents on the phone's keyboard and posted.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, open, drive, touch, textOf } from "./support.mjs";
+import { shared, open, drive, touch, textOf } from "./support.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.server.close();
-});
+const held = shared();
 
 const address = (extra = "") =>
-  `${server.url}?driver&seed=11&lang=en&remote-config=none&clock=2026-03-01%2012:00:00${extra}`;
+  `${held.server.url}?driver&seed=11&lang=en&remote-config=none&clock=2026-03-01%2012:00:00${extra}`;
 
 async function toFirstQuestion(page) {
   await drive(page, "wait 14.1"); // the launch overlay and its wipe
@@ -27,7 +18,7 @@ async function toFirstQuestion(page) {
 }
 
 test("a question is voted on, counted up, moved past and skipped by touch", async () => {
-  const page = await open(browser, address());
+  const page = await open(held.browser, address());
   await toFirstQuestion(page);
   assert.equal((await drive(page, "scene")).index, 1);
   const first = await textOf(page, "Choice1/Text");
@@ -47,7 +38,7 @@ test("a question is voted on, counted up, moved past and skipped by touch", asyn
 });
 
 test("a comment typed on the phone's keyboard keeps its accents and emoji", async () => {
-  const page = await open(browser, address());
+  const page = await open(held.browser, address());
   await toFirstQuestion(page);
   await touch(page, "Choice1", 60);
   await touch(page, "CommentsButton", 30);

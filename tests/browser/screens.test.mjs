@@ -1,31 +1,22 @@
 // The page's picture: the design canvas fitted into a phone's screen of any size and turn, and the
 // same frame as the desktop's own renderer draws it.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
 import { spawnSync } from "node:child_process";
 import { existsSync, mkdtempSync, readFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { serve, launch, open, drive, repo, phone, smallPhone, landscape } from "./support.mjs";
+import { shared, open, drive, repo, phone, smallPhone, landscape } from "./support.mjs";
 import { readPng, cells } from "./png.mjs";
 
 const launchOptions = { seed: "11", lang: "en", clock: "2026-03-01 12:00:00" };
 const toMenu = ["wait 14.1", "tap Language_English", "wait 1.5"];
 const letterbox = [6, 8, 18];
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.server.close();
-});
+const held = shared();
 
 const address = () =>
-  `${server.url}?driver&remote-config=none&seed=${launchOptions.seed}&lang=${launchOptions.lang}` +
+  `${held.server.url}?driver&remote-config=none&seed=${launchOptions.seed}&lang=${launchOptions.lang}` +
   `&clock=${encodeURIComponent(launchOptions.clock)}`;
 
 // Where the 720 x 1280 canvas lands in a screenshot of `device`.
@@ -38,7 +29,7 @@ function canvasRegion(device) {
 }
 
 async function menuShot(device) {
-  const page = await open(browser, address(), device);
+  const page = await open(held.browser, address(), device);
   for (const line of toMenu) await drive(page, line);
   const shot = readPng(await page.screenshot({ type: "png" }));
   await page.close();

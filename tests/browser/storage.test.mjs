@@ -1,21 +1,12 @@
 // Stored settings in the browser's own storage: kept over a reload, a damaged copy set aside as on
 // the desktop, and a browser that refuses to store logged once while the game goes on.
-import { test, before, after } from "node:test";
+import { test } from "node:test";
 import assert from "node:assert/strict";
-import { serve, launch, open, drive, touch } from "./support.mjs";
+import { shared, open, drive, touch } from "./support.mjs";
 
-let server;
-let browser;
-before(async () => {
-  server = await serve();
-  browser = await launch();
-});
-after(async () => {
-  await browser?.close();
-  server?.server.close();
-});
+const held = shared();
 
-const address = () => `${server.url}?driver&seed=3&lang=en&remote-config=none`;
+const address = () => `${held.server.url}?driver&seed=3&lang=en&remote-config=none`;
 
 async function toMenu(page) {
   await drive(page, "wait 14.1");
@@ -25,7 +16,7 @@ async function toMenu(page) {
 const musicIcon = async (page) => (await drive(page, "get MusicButton/Icon")).object.sprite;
 
 test("the music switched off stays off after a reload", async () => {
-  const context = await browser.createBrowserContext();
+  const context = await held.browser.createBrowserContext();
   const page = await open(context, address());
   await toMenu(page);
   assert.equal(await musicIcon(page), "music_on");
@@ -41,9 +32,9 @@ test("the music switched off stays off after a reload", async () => {
 });
 
 test("a damaged stored copy is set aside and the game starts from defaults", async () => {
-  const context = await browser.createBrowserContext();
+  const context = await held.browser.createBrowserContext();
   const page = await context.newPage();
-  await page.goto(server.url + "blank");
+  await page.goto(held.server.url + "blank");
   await page.evaluate(() => localStorage.setItem("pellmoor/data/settings.json", "t:{\"MUSIC\":1"));
   const game = await open(context, address());
   assert.deepEqual((await drive(game, "settings")).values, {});
@@ -53,7 +44,7 @@ test("a damaged stored copy is set aside and the game starts from defaults", asy
 });
 
 test("a browser that refuses to store is told of once, and the game goes on", async () => {
-  const context = await browser.createBrowserContext();
+  const context = await held.browser.createBrowserContext();
   const page = await context.newPage();
   await page.evaluateOnNewDocument(() => {
     Storage.prototype.setItem = () => {

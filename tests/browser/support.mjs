@@ -1,6 +1,7 @@
 // What every browser test needs: the built page served on loopback, Debian's Chromium driven
 // headless at a phone's size, and the game's driver and real touches at its objects' positions.
 import puppeteer from "puppeteer-core";
+import { before, after } from "node:test";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -81,4 +82,18 @@ export async function textOf(page, target) {
 
 export function sleep(ms) {
   return new Promise((done) => setTimeout(done, ms));
+}
+
+// The server and the browser a test file shares: made before its first test, gone after its last.
+export function shared(routes = {}) {
+  const held = {};
+  before(async () => {
+    held.server = await serve(routes);
+    held.browser = await launch();
+  });
+  after(async () => {
+    await held.browser?.close();
+    held.server?.server.close();
+  });
+  return held;
 }

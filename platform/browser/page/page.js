@@ -242,8 +242,15 @@
       });
   };
 
+  // Frame costs for the benchmarks: the last few thousand, and when the first frame was drawn.
+  window.pellmoorFrames = [];
   const page = {
     driverMode: driverMode,
+    frameDone(milliseconds) {
+      if (window.pellmoorFirstFrame === undefined) window.pellmoorFirstFrame = performance.now();
+      window.pellmoorFrames.push(milliseconds);
+      if (window.pellmoorFrames.length > 4000) window.pellmoorFrames.splice(0, 2000);
+    },
     fetch: startFetch,
     cancelFetch(id) {
       const state = fetches.get(id);
