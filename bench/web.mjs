@@ -1,6 +1,7 @@
 // Figures of the browser build in Debian's Chromium at a phone's size: bytes a first visit
 // transfers (compressed as the server sends them), navigation to the first frame, the cost of each
-// frame while a vote's shares count up, and the page's memory; unthrottled and with the CPU
+// frame while a vote's shares count up, and the page's memory, and the first frame of a later launch
+// from the offline copy; unthrottled and with the CPU
 // slowed four times, as a mid-range phone. Prints a table; asserts nothing.
 // `scripts/web.sh && node bench/web.mjs` (scripts/bench.sh runs it too).
 import { createRequire } from "node:module";
@@ -28,6 +29,17 @@ async function run(throttle) {
   await page.waitForFunction("window.pellmoorFirstFrame !== undefined", { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.pellmoorFirstFrame);
   const bytes = server.bytesSent() - before;
+  // A later launch, from the offline copy the first visit stored.
+  await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
+  const fromCache = await context.newPage();
+  await fromCache.emulate(phone);
+  const cacheCdp = await fromCache.createCDPSession();
+  if (throttle > 1) await cacheCdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  await fromCache.goto(`${server.url}?seed=1&lang=en&remote-config=none`);
+  await fromCache.waitForFunction("window.pellmoorFirstFrame !== undefined", { timeout: 60000 });
+  const cachedFirstFrame = await fromCache.evaluate(() => window.pellmoorFirstFrame);
+  const cachedController = await fromCache.evaluate(() => !!navigator.serviceWorker.controller);
+  await fromCache.close();
   // Through a first question by touch, as a player would, in real time.
   await sleep(15500);
   await touch(page, "Language_English", 0);
@@ -46,7 +58,7 @@ async function run(throttle) {
   await context.close();
   frames.sort((a, b) => a - b);
   const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))] || 0;
-  return { throttle, bytes, firstFrame, frames: frames.length, median: at(0.5), p95: at(0.95), worst: frames.at(-1) || 0,
+  return { throttle, bytes, firstFrame, cachedFirstFrame, cachedController, frames: frames.length, median: at(0.5), p95: at(0.95), worst: frames.at(-1) || 0,
     memory: (heap + wasm) / (1024 * 1024), metrics };
 }
 
@@ -55,8 +67,8 @@ for (const throttle of [1, 4]) rows.push(await run(throttle));
 await browser.close();
 server.server.close();
 
-console.log("| CPU | first visit (compressed) | navigation to first frame | count-up frames | median | 95th | worst | memory (JS heap + wasm) |");
-console.log("|---|---|---|---|---|---|---|---|");
+console.log("| CPU | first visit (compressed) | navigation to first frame | from the offline copy | count-up frames | median | 95th | worst | memory (JS heap + wasm) |");
+console.log("|---|---|---|---|---|---|---|---|---|");
 for (const r of rows) {
-  console.log(`| ${r.throttle === 1 ? "unthrottled" : `${r.throttle}x slower`} | ${(r.bytes / 1e6).toFixed(2)} MB | ${r.firstFrame.toFixed(0)} ms | ${r.frames} | ${r.median.toFixed(2)} ms | ${r.p95.toFixed(2)} ms | ${r.worst.toFixed(2)} ms | ${r.memory.toFixed(1)} MiB |`);
+  console.log(`| ${r.throttle === 1 ? "unthrottled" : `${r.throttle}x slower`} | ${(r.bytes / 1e6).toFixed(2)} MB | ${r.firstFrame.toFixed(0)} ms | ${r.cachedFirstFrame.toFixed(0)} ms${r.cachedController ? "" : " (not from the copy)"} | ${r.frames} | ${r.median.toFixed(2)} ms | ${r.p95.toFixed(2)} ms | ${r.worst.toFixed(2)} ms | ${r.memory.toFixed(1)} MiB |`);
 }

@@ -55,3 +55,23 @@ add_custom_command(
   DEPENDS ${_page} ${CMAKE_SOURCE_DIR}/content/remote-config.json ${CMAKE_SOURCE_DIR}/content/images/cross-promotion.png
   COMMENT "Copying the page")
 add_custom_target(pellmoor_page ALL DEPENDS ${PELLMOOR_WEB_OUT}/index.html)
+
+# The icons a phone asks for, drawn from the page's SVG art by the browser itself.
+find_program(PELLMOOR_CHROMIUM chromium NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+set(_icons icon-192.png icon-512.png icon-maskable-512.png apple-touch-icon.png)
+list(TRANSFORM _icons PREPEND ${PELLMOOR_WEB_OUT}/ OUTPUT_VARIABLE _icon_files)
+add_custom_command(
+  OUTPUT ${_icon_files}
+  COMMAND ${CMAKE_COMMAND} -E make_directory ${PELLMOOR_WEB_OUT}
+  COMMAND ${PELLMOOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/draw-icons.mjs ${CMAKE_CURRENT_LIST_DIR}/page ${PELLMOOR_WEB_OUT}
+          ${PELLMOOR_CHROMIUM}
+  DEPENDS ${CMAKE_CURRENT_LIST_DIR}/draw-icons.mjs ${CMAKE_CURRENT_LIST_DIR}/page/icon.svg
+          ${CMAKE_CURRENT_LIST_DIR}/page/icon-maskable.svg
+  COMMENT "Drawing the page's icons")
+add_custom_target(pellmoor_icons ALL DEPENDS ${_icon_files})
+
+# Last, the offline copy's list of every file with its hash, after everything it lists is written.
+add_custom_target(pellmoor_offline ALL
+  COMMAND ${PELLMOOR_NODE} ${CMAKE_CURRENT_LIST_DIR}/offline-list.mjs ${PELLMOOR_WEB_OUT}
+  COMMENT "Listing the files of the offline copy")
+add_dependencies(pellmoor_offline pellmoor pellmoor_page pellmoor_icons)

@@ -3,7 +3,7 @@
 // is what the next load sees. `node platform/browser/serve.mjs build/web [port]` serves a folder;
 // the browser tests import startServer and add answers of their own.
 import { createServer } from "node:http";
-import { readFile, stat } from "node:fs/promises";
+import { readdir, readFile, stat } from "node:fs/promises";
 import { extname, join, normalize, resolve, sep } from "node:path";
 import { gzipSync } from "node:zlib";
 import { fileURLToPath } from "node:url";
@@ -23,7 +23,7 @@ const types = {
 
 // `routes` maps a path to (request, response) => void for answers that are not files.
 // Resolves to { server, url, bytesSent() }.
-export function startServer({ root, port = 0, routes = {} }) {
+export async function startServer({ root, port = 0, routes = {} }) {
   const base = resolve(root);
   let sent = 0;
   // Compressed once per file version, as a server that keeps .gz copies beside its files would.
@@ -33,6 +33,14 @@ export function startServer({ root, port = 0, routes = {} }) {
     if (!compressed.has(key)) compressed.set(key, gzipSync(body, { level: 9 }));
     return compressed.get(key);
   };
+  const warm = async (folder) => {
+    for (const entry of await readdir(folder, { withFileTypes: true })) {
+      const path = join(folder, entry.name);
+      if (entry.isDirectory()) await warm(path);
+      else if (entry.isFile()) gzipped(path, await readFile(path), (await stat(path)).mtimeMs);
+    }
+  };
+  await warm(base).catch(() => {});
   const server = createServer(async (request, response) => {
     const path = decodeURIComponent(new URL(request.url, "http://127.0.0.1").pathname);
     if (routes[path]) {
@@ -47,12 +55,19 @@ export function startServer({ root, port = 0, routes = {} }) {
     try {
       const info = await stat(file);
       if (!info.isFile()) throw new Error("not a file");
-      let body = await readFile(file);
+      // Revalidated on every use, as a static host does: an unchanged file costs a 304.
+      const tag = `"${info.size.toString(16)}-${Math.floor(info.mtimeMs).toString(16)}"`;
       const headers = {
         "Content-Type": types[extname(file)] || "application/octet-stream",
         "Cache-Control": "no-cache",
+        ETag: tag,
         "X-Content-Type-Options": "nosniff",
       };
+      if (request.headers["if-none-match"] === tag) {
+        response.writeHead(304, headers).end();
+        return;
+      }
+      let body = await readFile(file);
       if (/\bgzip\b/.test(request.headers["accept-encoding"] || "")) {
         body = gzipped(file, body, info.mtimeMs);
         headers["Content-Encoding"] = "gzip";

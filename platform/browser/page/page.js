@@ -13,6 +13,7 @@
   const notice = document.getElementById("notice");
   const message = document.getElementById("message");
   const storagePrefix = "pellmoor/data/";
+
   const errors = [];
 
   // The query mirrors the command line; the game checks each value as it checks its options.
@@ -380,4 +381,22 @@
       message.textContent = text ? "Loading…" : "";
     },
   };
+
+  // The program starts its downloads as soon as it runs. The drawing context takes the GPU a while
+  // to set up, so it is asked for right after, while they are under way; SDL later gets this same
+  // context. A 2D game needs no depth, stencil, multisampling or see-through canvas.
+  const program = document.createElement("script");
+  program.src = "pellmoor.js";
+  program.async = true;
+  program.onload = () =>
+    setTimeout(() => canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false }), 0);
+  document.body.appendChild(program);
+
+  // The offline copy (sw.js): stored after the first visit, so later launches need no network; a
+  // new version is fetched in the background and used from the launch after.
+  if ("serviceWorker" in navigator && location.protocol !== "file:") {
+    window.addEventListener("load", () => {
+      navigator.serviceWorker.register("sw.js").catch((error) => console.warn("No offline copy:", error));
+    });
+  }
 })();
