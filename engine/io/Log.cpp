@@ -2,6 +2,7 @@
 
 #include "engine/io/Utf8.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -49,6 +50,13 @@ std::string ShownUrl(std::string_view url) {
     const std::string redacted = RedactedUrl(url);
     std::string shown = TruncateToCodePoints(redacted, kShown);
     return shown.size() < redacted.size() ? shown + "..." : shown;
+}
+
+bool UrlHoldsSpaceOrControl(std::string_view url) {
+    return std::any_of(url.begin(), url.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= 0x20 || byte == 0x7F;
+    });
 }
 
 void Log::Write(LogLevel level, std::string_view text) {

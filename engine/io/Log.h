@@ -19,6 +19,8 @@ std::string_view LogLevelName(LogLevel level);
 std::string RedactedUrl(std::string_view url);
 // The redacted URL, cut to 200 code points ("..." after a cut): enough to recognise it in a line.
 std::string ShownUrl(std::string_view url);
+// Whether an address holds whitespace or control characters, which would let it smuggle in another.
+bool UrlHoldsSpaceOrControl(std::string_view url);
 
 struct LogLine {
     LogLevel level;

@@ -117,6 +117,7 @@ void Settings::SetAside(const std::string& reason) {
         return;
     }
     SyncFolder(m_DataDir);
+    ++m_FileChanges;
     m_Log.Warning("Stored settings " + m_FilePath + " were damaged (" + reason + "); moved to " + target +
                   " and starting from defaults");
 }
@@ -223,6 +224,7 @@ void Settings::Persist() {
         failure = "Could not save settings to " + m_FilePath + " (" + why + ")";
     }
     if (failure.empty()) {
+        ++m_FileChanges;
         if (m_SaveFailing) {
             m_Log.Info("Stored settings are saved again to " + m_FilePath);
         }

@@ -6,6 +6,7 @@
 
 #include "engine/io/Log.h"
 
+#include <cstdint>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -48,6 +49,9 @@ public:
 
     nlohmann::json ToJson() const;
     const std::string& FilePath() const { return m_FilePath; }
+    // How often this object has changed the files of its folder (a write, or a damaged file set
+    // aside), so whoever mirrors the folder elsewhere knows when to look.
+    std::uint64_t FileChanges() const { return m_FileChanges; }
 
     // Testing hook: every later write stops after this many bytes of the temporary file, as if the game
     // died right there.
@@ -60,6 +64,7 @@ private:
     void Persist();
     void SetAside(const std::string& reason);
 
+    std::uint64_t m_FileChanges = 0;
     std::string m_DataDir;
     std::string m_FilePath;
     Log& m_Log;

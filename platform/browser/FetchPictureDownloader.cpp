@@ -24,11 +24,7 @@ AsyncOperation<PictureResponse> FetchPictureDownloader::GetTexture(std::string_v
         operation.Complete(PictureFailure(WebRequestResult::ConnectionError, "No picture address"));
         return operation;
     }
-    // Whitespace or control characters would let one address smuggle in another.
-    if (std::any_of(url.begin(), url.end(), [](char c) {
-            const auto byte = static_cast<unsigned char>(c);
-            return byte <= 0x20 || byte == 0x7F;
-        })) {
+    if (UrlHoldsSpaceOrControl(url)) {
         return refuse("it holds spaces or control characters");
     }
     const std::string resolved = ResolveUrl(std::string(url), m_Options.baseUrl);

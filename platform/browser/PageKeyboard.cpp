@@ -37,10 +37,10 @@ void PageKeyboard::TakeInto(FrameInput& input) {
 }
 
 void PageKeyboard::AfterFrame(Engine& engine, const sdl::GameWindow& window) {
-    const InputField* field = engine.Ui().Focused();
+    InputField* field = engine.Ui().Focused();
     if (field == nullptr) {
-        if (m_Field != nullptr) {
-            m_Field = nullptr;
+        if (m_Field.Get() != nullptr) {
+            m_Field.Reset();
             pellmoor_keyboard_follow(0, "", 0, 0, 0, 0, 0, 0);
         }
         return;
@@ -48,10 +48,10 @@ void PageKeyboard::AfterFrame(Engine& engine, const sdl::GameWindow& window) {
     const std::optional<RectF> rect = engine.Ui().WorldRect(field->Object());
     const Vec2 topLeft = rect ? window.CanvasToWindow({rect->x, rect->y}) : Vec2{};
     const Vec2 bottomRight = rect ? window.CanvasToWindow({rect->x + rect->w, rect->y + rect->h}) : Vec2{};
-    if (field == m_Field && field->Text() == m_ShownText && topLeft.y == m_Top) {
+    if (field == m_Field.Get() && field->Text() == m_ShownText && topLeft.y == m_Top) {
         return;
     }
-    m_Field = field;
+    m_Field = Handle<InputField>(field);
     m_ShownText = field->Text();
     m_Top = topLeft.y;
     pellmoor_keyboard_follow(1, m_ShownText.c_str(), field->characterLimit, field->multiline ? 1 : 0,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "engine/core/FrameInput.h"
+#include "engine/core/Handle.h"
 
 #include <string>
 
@@ -32,7 +33,7 @@ public:
 
 private:
     FrameInput m_Pending;
-    const InputField* m_Field = nullptr;
+    Handle<InputField> m_Field; // the field the input follows; empty while none is focused
     std::string m_ShownText;
     float m_Top = -1.0f;
 };

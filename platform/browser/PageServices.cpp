@@ -87,7 +87,11 @@ std::map<std::string, StoredFolder::Seen> StoredFolder::Scan() const {
     return found;
 }
 
-void StoredFolder::Sync(Log& log) {
+void StoredFolder::Sync(Log& log, std::uint64_t fileChanges) {
+    if (m_LookedAt == fileChanges && !m_Refused) {
+        return;
+    }
+    m_LookedAt = fileChanges;
     const std::map<std::string, Seen> now = Scan();
     if (now == m_Stored) {
         return;

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 namespace pellmoor {
@@ -55,7 +56,9 @@ class StoredFolder {
 public:
     // Made before anything reads the folder, so it knows what the page put back.
     explicit StoredFolder(std::string folder);
-    void Sync(Log& log);
+    // Looks at the folder only when `fileChanges` (Settings::FileChanges) moved since the last look,
+    // or when the browser refused the last store; most frames change nothing.
+    void Sync(Log& log, std::uint64_t fileChanges);
 
 private:
     struct Seen {
@@ -69,6 +72,7 @@ private:
     std::string m_Folder;
     std::map<std::string, Seen> m_Stored;
     bool m_Refused = false;
+    std::optional<std::uint64_t> m_LookedAt; // the file changes the last look saw
 };
 
 } // namespace pellmoor::browser

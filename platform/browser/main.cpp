@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/driver/Driver.h"
 #include "engine/io/Content.h"
+#include "engine/io/Settings.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/Game.h"
@@ -70,14 +71,15 @@ public:
     BrowserGame(const LaunchOptions& options, GameContent content, const PlatformSettingsResult& platform,
                 bool driverMode)
         : m_DriverMode(driverMode), m_Stored(kDataDir), m_Content(std::move(content)),
-          m_Engine(EngineOptionsFor(options)), m_Registered((RegisterGame(m_Engine, m_Content), true)),
-          m_RemoteConfig(RemoteOptionsFor(options, m_Engine)), m_UrlOpener(m_Engine, OpenInNewTab),
-          m_Clipboard(m_Engine.GetLog()), m_StandIns(m_Engine, platform, options.deviceLanguage,
-                                                     ParseLocalDateTime(options.clock), m_Clipboard),
+          m_Engine(EngineOptionsFor(options)), m_RemoteConfig(RemoteOptionsFor(options, m_Engine)),
+          m_UrlOpener(m_Engine, OpenInNewTab), m_Clipboard(m_Engine.GetLog()),
+          m_StandIns(m_Engine, platform, options.deviceLanguage, ParseLocalDateTime(options.clock),
+                     m_Clipboard),
           // A driven page shares through the in-game sheet, so what a script sees does not depend on
           // the browser it runs in.
           m_Share(m_Engine, m_StandIns.shareSheet, !driverMode), m_Pictures(PictureOptionsFor(options)),
           m_Window(m_Engine, WindowOptionsFor(driverMode)), m_Driver(m_Engine, *this) {
+        RegisterGame(m_Engine, m_Content);
         m_Engine.Provide<RemoteConfigService>(&m_RemoteConfig);
         m_Engine.Provide<UrlOpener>(&m_UrlOpener);
         m_Engine.Provide<ShareSheet>(&m_Share);
@@ -87,7 +89,7 @@ public:
     ~BrowserGame() override {
         m_Engine.Shutdown();
         // What the game stores on its way out is kept too.
-        m_Stored.Sync(m_Engine.GetLog());
+        SyncStorage();
     }
 
     std::optional<std::string> Open() { return m_Window.Open(); }
@@ -103,7 +105,7 @@ public:
         m_Keyboard.TakeInto(merged);
         m_Window.RunFrame(merged);
         m_Keyboard.AfterFrame(m_Engine, m_Window);
-        m_Stored.Sync(m_Engine.GetLog());
+        SyncStorage();
     }
     std::optional<std::string> Screenshot(const std::string& path) override { return m_Window.SavePng(path); }
 
@@ -116,7 +118,7 @@ public:
         const InputField* field = hit.handler != nullptr ? hit.handler->GetComponent<InputField>() : nullptr;
         return field != nullptr && field->interactable;
     }
-    void SyncStorage() { m_Stored.Sync(m_Engine.GetLog()); }
+    void SyncStorage() { m_Stored.Sync(m_Engine.GetLog(), m_Engine.GetSettings().FileChanges()); }
 
 private:
     FetchPictureDownloaderOptions PictureOptionsFor(const LaunchOptions& options) {
@@ -131,7 +133,6 @@ private:
     StoredFolder m_Stored;
     GameContent m_Content;
     Engine m_Engine;
-    bool m_Registered;
     FetchRemoteConfig m_RemoteConfig;
     RecordingUrlOpener m_UrlOpener;
     PageClipboard m_Clipboard;

@@ -168,11 +168,7 @@ PictureAddress ResolvePictureAddress(std::string_view url, std::string_view base
         address.error = "No picture address";
         return address;
     }
-    // Whitespace or control characters would let one address smuggle in another.
-    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7F;
-    });
+    const bool clean = !UrlHoldsSpaceOrControl(url);
     std::string shown = ShownUrl(url);
     shown.insert(shown.begin(), '"');
     shown.push_back('"');

@@ -33,12 +33,7 @@ bool IsOpenableUrl(std::string_view url) {
     const std::string_view scheme = url.substr(0, separator);
     const bool known = std::any_of(kSchemes.begin(), kSchemes.end(),
                                    [&](std::string_view accepted) { return SameLetters(scheme, accepted); });
-    // Whitespace or control characters would let one address smuggle in another.
-    const bool clean = std::none_of(url.begin(), url.end(), [](char c) {
-        const auto byte = static_cast<unsigned char>(c);
-        return byte <= 0x20 || byte == 0x7F;
-    });
-    return known && clean;
+    return known && !UrlHoldsSpaceOrControl(url);
 }
 
 bool RecordingUrlOpener::OpenURL(std::string_view url) {
