@@ -34,6 +34,8 @@ target_link_options(pellmoor PRIVATE
   -sALLOW_MEMORY_GROWTH=1
   -sINITIAL_MEMORY=33554432
   -sFORCE_FILESYSTEM=1
+  # The game draws with WebGL's core alone; turning every extension on costs a launch tens of ms.
+  -sGL_SUPPORT_AUTOMATIC_ENABLE_EXTENSIONS=0
   -sEXIT_RUNTIME=0
   "-sEXPORTED_FUNCTIONS=['_main','_malloc','_free']"
   "-sEXPORTED_RUNTIME_METHODS=['ccall','FS','UTF8ToString']"

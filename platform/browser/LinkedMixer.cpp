@@ -8,7 +8,7 @@ const MixerLibrary* Mixer(std::string* /*why*/) {
     static const MixerLibrary linked{
         &Mix_Init,
         &Mix_Quit,
-        &Mix_OpenAudio,
+        &Mix_OpenAudioDevice,
         &Mix_CloseAudio,
         &Mix_QuerySpec,
         &Mix_AllocateChannels,

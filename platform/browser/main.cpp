@@ -61,6 +61,9 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
     window.width = 390;
     window.height = 844;
     window.pacing = driverMode ? sdl::FramePacing::Fixed : sdl::FramePacing::Host;
+    // The clips are 22050 Hz mono: mixed as they are, the music needs no resampling as the game
+    // starts, and the browser's own rate is reached buffer by buffer as it plays.
+    window.audioFormat = {22050, 1, true};
     return window;
 }
 

@@ -229,13 +229,18 @@ std::optional<std::string> GameWindow::Open() {
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         return "no display to open a window on (video driver \"" + videoDriver + "\")";
     }
-    s.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.width,
-                                m_Options.height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    // A window made for one kind of drawing and then given a renderer of another is torn down and
+    // made again by SDL; where GL is asked for by name, the window is made for it at once.
+    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
+    const bool glAskedFor = driverHint != nullptr && SDL_strncmp(driverHint, "opengl", 6) == 0;
+    s.window = SDL_CreateWindow(
+        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.width, m_Options.height,
+        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (glAskedFor ? SDL_WINDOW_OPENGL : 0));
     if (s.window == nullptr) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
     SDL_SetWindowMinimumSize(s.window, 180, 320);
-    const bool chosenByUser = SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+    const bool chosenByUser = driverHint != nullptr;
     if (!chosenByUser && !HasGpuDevice()) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     } else {
@@ -276,7 +281,7 @@ std::optional<std::string> GameWindow::Open() {
     RefreshGeometry();
 
     auto audio = std::make_unique<SdlAudioBackend>(m_Options.contentDir + "/audio", m_Engine.GetLog(),
-                                                   m_Options.acceptDummyAudio);
+                                                   m_Options.acceptDummyAudio, m_Options.audioFormat);
     s.audio = audio.get();
     m_Engine.SetAudioBackend(std::move(audio));
 

@@ -13,6 +13,7 @@
 #include "engine/core/FrameInput.h"
 #include "engine/core/Geometry.h"
 #include "platform/sdl/PixelImage.h"
+#include "platform/sdl/SdlAudioBackend.h"
 
 #include <cstdint>
 #include <memory>
@@ -40,6 +41,7 @@ struct WindowOptions {
     int height = 800;
     std::optional<std::uint64_t> frames; // quit through the app-quit path after this many frames
     bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
+    MixFormat audioFormat;
     FramePacing pacing = FramePacing::Own;
 };
 

@@ -15,9 +15,9 @@ FunctionTable<MixerLibrary> Load() {
     DynamicLibrary so(PELLMOOR_SDL_MIXER_SONAME);
     MixerLibrary& m = loaded.functions;
     const bool resolved =
-        so.Get("Mix_Init", m.Init) && so.Get("Mix_Quit", m.Quit) && so.Get("Mix_OpenAudio", m.OpenAudio) &&
-        so.Get("Mix_CloseAudio", m.CloseAudio) && so.Get("Mix_QuerySpec", m.QuerySpec) &&
-        so.Get("Mix_AllocateChannels", m.AllocateChannels) &&
+        so.Get("Mix_Init", m.Init) && so.Get("Mix_Quit", m.Quit) &&
+        so.Get("Mix_OpenAudioDevice", m.OpenAudioDevice) && so.Get("Mix_CloseAudio", m.CloseAudio) &&
+        so.Get("Mix_QuerySpec", m.QuerySpec) && so.Get("Mix_AllocateChannels", m.AllocateChannels) &&
         so.Get("Mix_ReserveChannels", m.ReserveChannels) && so.Get("Mix_LoadWAV_RW", m.LoadWAV_RW) &&
         so.Get("Mix_FreeChunk", m.FreeChunk) && so.Get("Mix_PlayChannel", m.PlayChannel) &&
         so.Get("Mix_HaltChannel", m.HaltChannel) && so.Get("Mix_Volume", m.Volume) &&

@@ -14,7 +14,7 @@ namespace pellmoor::sdl {
 struct MixerLibrary {
     int (*Init)(int);
     void (*Quit)();
-    int (*OpenAudio)(int, Uint16, int, int);
+    int (*OpenAudioDevice)(int, Uint16, int, int, const char*, int);
     void (*CloseAudio)();
     int (*QuerySpec)(int*, Uint16*, int*);
     int (*AllocateChannels)(int);

@@ -32,7 +32,7 @@ Mix_Chunk* LoadChunk(const MixerLibrary& mix, const std::string& path) {
 
 } // namespace
 
-SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice)
+SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice, MixFormat mix)
     : m_AudioDir(std::move(audioDir)), m_Log(log), m_Silent(m_AudioDir),
       m_ChannelOwner(kTotalChannels, nullptr) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -53,7 +53,10 @@ SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDumm
         return;
     }
     m_Mix->Init(MIX_INIT_OGG);
-    if (m_Mix->OpenAudio(MIX_DEFAULT_FREQUENCY, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
+    const int allowedChanges =
+        mix.exact ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE | SDL_AUDIO_ALLOW_CHANNELS_CHANGE;
+    if (m_Mix->OpenAudioDevice(mix.frequency, MIX_DEFAULT_FORMAT, mix.channels, 1024, nullptr,
+                               allowedChanges) != 0) {
         m_Log.Warning(std::string("No audio device (") + Mix_GetError() + "); the game runs silent");
         m_Mix->Quit();
         return;
@@ -68,7 +71,7 @@ SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDumm
     m_Mix->ReserveChannels(kSourceChannels);
     m_Open = true;
     m_Log.Info("Audio: " + driverName + " at " + std::to_string(frequency) + " Hz, " +
-               std::to_string(channels) + " channels");
+               std::to_string(channels) + (channels == 1 ? " channel" : " channels"));
 }
 
 SdlAudioBackend::~SdlAudioBackend() {

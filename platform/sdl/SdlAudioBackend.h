@@ -22,13 +22,24 @@ namespace pellmoor::sdl {
 
 struct MixerLibrary;
 
+// What the mixer mixes at. By default the device's own rate and channels (these are only where it
+// starts), every clip converted to them once as it loads. `exact` keeps the mixer at this format
+// whatever the device plays, and SDL converts each buffer on its way out instead: with the clips'
+// own format, loading costs no conversion and a long clip a quarter of the memory, which is what a
+// page's launch wants.
+struct MixFormat {
+    int frequency = 44100;
+    int channels = 2;
+    bool exact = false;
+};
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     static constexpr int kSourceChannels = 8;
     static constexpr int kOneShotChannels = 24;
 
     // `acceptDummyDevice` lets tests mix into SDL's dummy driver, which plays to nowhere.
-    SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice = false);
+    SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice = false, MixFormat mix = {});
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;

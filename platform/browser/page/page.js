@@ -382,14 +382,18 @@
     },
   };
 
-  // The program starts its downloads as soon as it runs. The drawing context takes the GPU a while
-  // to set up, so it is asked for right after, while they are under way; SDL later gets this same
-  // context. A 2D game needs no depth, stencil, multisampling or see-through canvas.
+  // The program starts its downloads as soon as it runs. Opening the sound output takes the browser
+  // a while, so it is done right after, while they are under way; SDL takes this context as its
+  // own. (The drawing context is left to SDL: one made early is only resized, expensively, as SDL
+  // measures the canvas.)
   const program = document.createElement("script");
   program.src = "pellmoor.js";
   program.async = true;
   program.onload = () =>
-    setTimeout(() => canvas.getContext("webgl", { alpha: false, depth: false, stencil: false, antialias: false }), 0);
+    setTimeout(() => {
+      const Context = window.AudioContext || window.webkitAudioContext;
+      if (Context && !Module.SDL2) Module.SDL2 = { audioContext: new Context() };
+    }, 0);
   document.body.appendChild(program);
 
   // The offline copy (sw.js): stored after the first visit, so later launches need no network; a
