@@ -17,6 +17,21 @@ const browser = await puppeteer.launch({
   args: ["--no-sandbox", "--enable-unsafe-swiftshader", "--use-angle=swiftshader", "--mute-audio"],
 });
 
+// A phone's browser is already running when the game is opened, its GPU process up. Here the
+// browser was just launched, and its first WebGL context sets up the CPU rasteriser that stands
+// in for a GPU (about half a second, once per browser); a blank page pays that before any figure.
+{
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  const setUpMs = await page.evaluate(() => {
+    const start = performance.now();
+    document.createElement("canvas").getContext("webgl");
+    return performance.now() - start;
+  });
+  console.log(`The browser's first WebGL context took ${setUpMs.toFixed(0)} ms (not in the figures below).`);
+  await context.close();
+}
+
 async function run(throttle) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();

@@ -57,6 +57,8 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
     sdl::WindowOptions window;
     window.contentDir = kContentDir;
     window.screenshotDir = kDataDir;
+    // Kept by the page in the browser's own storage, apart from the settings (page/page.js).
+    window.pictureDir = "/pictures";
     // The page's canvas sets the size; these are only where SDL starts from.
     window.width = 390;
     window.height = 844;

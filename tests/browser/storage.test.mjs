@@ -1,8 +1,9 @@
 // Stored settings in the browser's own storage: kept over a reload, a damaged copy set aside as on
-// the desktop, and a browser that refuses to store logged once while the game goes on.
+// the desktop, and a browser that refuses to store logged once while the game goes on; and the
+// large pictures the page keeps for the next launch.
 import { test } from "node:test";
 import assert from "node:assert/strict";
-import { shared, open, drive, touch } from "./support.mjs";
+import { shared, open, drive, touch, sleep } from "./support.mjs";
 
 const held = shared();
 
@@ -60,5 +61,35 @@ test("a browser that refuses to store is told of once, and the game goes on", as
   assert.equal(warnings.length, 1);
   assert.match(warnings[0].text, /QuotaExceededError/);
   assert.equal(await musicIcon(game), "music_on");
+  await context.close();
+});
+
+test("the backdrop rasterised at one launch is read back at the next, pixel for pixel", async () => {
+  const context = await held.browser.createBrowserContext();
+  const keptNames = () =>
+    new Promise((resolve) => {
+      const request = indexedDB.open("pellmoor-pictures", 1);
+      request.onsuccess = () => {
+        const names = request.result.transaction("pictures").objectStore("pictures").getAllKeys();
+        names.onsuccess = () => resolve(names.result);
+      };
+    });
+  const first = await open(context, address());
+  await drive(first, "frames 2");
+  // The page keeps what the game rasterised shortly after it is drawn.
+  let names = [];
+  for (let tries = 0; names.length === 0 && tries < 80; ++tries) {
+    await sleep(250);
+    names = await first.evaluate(keptNames);
+  }
+  assert.equal(names.length, 1);
+  const drawn = await first.screenshot({ type: "png" });
+  await first.close();
+
+  const next = await open(context, address());
+  // Back in the game's folder before its first frame, from the browser's storage.
+  assert.deepEqual(await next.evaluate(() => Module.FS.readdir("/pictures").slice(2)), names);
+  await drive(next, "frames 2");
+  assert.ok(drawn.equals(await next.screenshot({ type: "png" })));
   await context.close();
 });

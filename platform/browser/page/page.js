@@ -95,6 +95,92 @@
       .finally(() => Module.removeRunDependency("platform"));
   };
 
+  // Large pictures the game rasterised at an earlier launch (its /pictures folder, see the desktop's
+  // data folder), kept in IndexedDB, compressed, as the browser's own cache of them: read back
+  // before the game starts, they spare the first frame its slowest work. A cache only: whatever
+  // fails here, the game rasterises them again. Once kept, the game's copy is dropped from memory.
+  const pictureFolder = "/pictures";
+  const keptPictures = 3;
+  const pictureStore = (() => {
+    let opened = null;
+    return () => {
+      if (!opened) {
+        opened = new Promise((resolve) => {
+          try {
+            const request = indexedDB.open("pellmoor-pictures", 1);
+            request.onupgradeneeded = () => request.result.createObjectStore("pictures");
+            request.onsuccess = () => resolve(request.result);
+            request.onerror = () => resolve(null);
+          } catch (error) {
+            resolve(null);
+          }
+        });
+      }
+      return opened;
+    };
+  })();
+  const gzip = (bytes, Stream) =>
+    window[Stream]
+      ? new Response(new Blob([bytes]).stream().pipeThrough(new window[Stream]("gzip"))).arrayBuffer()
+      : Promise.reject(new Error(`no ${Stream}`));
+  const inStore = (db, mode, work) =>
+    new Promise((resolve, reject) => {
+      const transaction = db.transaction("pictures", mode);
+      const request = work(transaction.objectStore("pictures"));
+      transaction.oncomplete = () => resolve(request && request.result);
+      transaction.onerror = transaction.onabort = () => reject(transaction.error);
+    });
+  const restorePictures = () => {
+    Module.FS.mkdir(pictureFolder);
+    if (!window.indexedDB) return;
+    Module.addRunDependency("pictures");
+    pictureStore()
+      .then(async (db) => {
+        if (!db) return;
+        const entries = await inStore(db, "readonly", (store) => store.getAll());
+        await Promise.all(
+          entries.map(async ({ name, bytes }) => {
+            if (!/^[A-Za-z0-9._-]+$/.test(name)) return;
+            Module.FS.writeFile(`${pictureFolder}/${name}`, new Uint8Array(await gzip(bytes, "DecompressionStream")));
+          }),
+        );
+      })
+      .catch(() => {})
+      .finally(() => Module.removeRunDependency("pictures"));
+  };
+  let pictureSync = null;
+  const keepPictures = () => {
+    if (pictureSync || !window.indexedDB || !Module.FS) return;
+    pictureSync = pictureStore()
+      .then(async (db) => {
+        if (!db) return;
+        for (const name of Module.FS.readdir(pictureFolder)) {
+          const path = `${pictureFolder}/${name}`;
+          if (!Module.FS.isFile(Module.FS.stat(path).mode)) continue;
+          const bytes = await gzip(Module.FS.readFile(path), "CompressionStream");
+          await inStore(db, "readwrite", (store) => store.put({ name, bytes, time: Date.now() }, name));
+          Module.FS.unlink(path);
+        }
+        const entries = await inStore(db, "readonly", (store) => store.getAll());
+        entries.sort((a, b) => b.time - a.time);
+        const old = entries.slice(keptPictures).map((entry) => entry.name);
+        if (old.length) {
+          await inStore(db, "readwrite", (store) => {
+            for (const name of old) store.delete(name);
+          });
+        }
+      })
+      .catch(() => {})
+      .finally(() => (pictureSync = null));
+  };
+  const keepPicturesSoon = (() => {
+    let timer = 0;
+    return () => {
+      clearTimeout(timer);
+      timer = setTimeout(keepPictures, 1500);
+    };
+  })();
+
   // While the phone's keyboard is up the visible part of the page shrinks; the game fits into it.
   const fitStage = () => {
     const view = window.visualViewport;
@@ -248,7 +334,10 @@
   const page = {
     driverMode: driverMode,
     frameDone(milliseconds) {
-      if (window.pellmoorFirstFrame === undefined) window.pellmoorFirstFrame = performance.now();
+      if (window.pellmoorFirstFrame === undefined) {
+        window.pellmoorFirstFrame = performance.now();
+        keepPicturesSoon();
+      }
       window.pellmoorFrames.push(milliseconds);
       if (window.pellmoorFrames.length > 4000) window.pellmoorFrames.splice(0, 2000);
     },
@@ -351,6 +440,7 @@
 
   document.addEventListener("visibilitychange", () => {
     if (document.hidden && Module._pellmoor_hidden) Module._pellmoor_hidden();
+    if (document.hidden) keepPictures();
   });
   window.addEventListener("pagehide", () => {
     if (Module._pellmoor_hidden) Module._pellmoor_hidden();
@@ -358,6 +448,7 @@
 
   window.pellmoorDriver = (line) => {
     if (!window.pellmoorReady) return JSON.stringify({ ok: false, error: "the game is still loading" });
+    keepPicturesSoon();
     return Module.ccall("pellmoor_driver", "string", ["string"], [String(line)]);
   };
 
@@ -370,7 +461,7 @@
       errors.push(text);
       console.warn(text);
     },
-    preRun: [restoreStoredFiles, fetchPlatformFile],
+    preRun: [restoreStoredFiles, restorePictures, fetchPlatformFile],
     postRun: [
       () => {
         window.pellmoorReady = window.pellmoorEnded === undefined;
