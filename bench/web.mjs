@@ -44,8 +44,10 @@ async function run(throttle) {
   await page.waitForFunction("window.pellmoorFirstFrame !== undefined", { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.pellmoorFirstFrame);
   const bytes = server.bytesSent() - before;
-  // A later launch, from the offline copy the first visit stored.
+  // A later launch, from the offline copy the first visit stored, once the first visit has kept
+  // what it keeps a moment after its first frame.
   await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
+  await sleep(2500);
   const fromCache = await context.newPage();
   await fromCache.emulate(phone);
   const cacheCdp = await fromCache.createCDPSession();

@@ -272,6 +272,8 @@ int main(int argc, char** argv) {
     if (!driverMode) {
         // At the display's rate; the window measures each frame's time itself.
         emscripten_set_main_loop(Frame, 0, 0);
+        // The first frame is drawn now, not at the display's next refresh.
+        Frame();
     }
     return 0;
 }
