@@ -452,6 +452,8 @@
     return Module.ccall("pellmoor_driver", "string", ["string"], [String(line)]);
   };
 
+  // Said by the page itself: with a status callback the loader waits a timer before it starts the game.
+  message.textContent = "Loading…";
   window.Module = {
     arguments: args,
     canvas: canvas,
@@ -468,9 +470,6 @@
         if (window.pellmoorReady) notice.hidden = true;
       },
     ],
-    setStatus: (text) => {
-      message.textContent = text ? "Loading…" : "";
-    },
   };
 
   // The program starts its downloads as soon as it runs. Opening the sound output takes the browser
