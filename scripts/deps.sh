@@ -10,6 +10,7 @@ packages=(
   libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev googletest libbenchmark-dev
   libfontconfig-dev fontconfig fonts-dejavu-core
+  fonts-noto-color-emoji # colour emoji in typed text; text falls back to it glyph by glyph
   xvfb xauth
 )
 case "${1:-}" in

@@ -75,11 +75,17 @@ SceneObject* CloseButton(Engine& engine, SceneObject* card, std::string name) {
     return close;
 }
 
+// Title sizes at which every language's title fits its band on one line, so that a panel's title
+// stands at the same size whichever language it is read in. Both forms share theirs, the longest
+// translations ("Suggerisci una domanda", "Escreva um comentário") setting it.
+constexpr float kBoardTitleSize = 42.0f;
+constexpr float kFormTitleSize = 30.0f;
+
 Label* CardTitle(Engine& engine, SceneObject* card, const GameContent* content, std::string_view key,
-                 std::string_view fallback) {
+                 std::string_view fallback, float fontSize) {
     // Clear of the close button on the right, and as far in on the left so it stays centred.
     return TranslatedLabel(engine, card, "Title", TopBand(36.0f, 108.0f, 112.0f), content, key, fallback,
-                           42.0f, true);
+                           fontSize, true);
 }
 
 Label* Caption(Engine& engine, SceneObject* card, std::string name, float top, const GameContent* content,
@@ -197,7 +203,7 @@ SceneObject* BuildCommentForm(Engine& engine, SceneObject* board, const GameCont
                               CommentsManager& manager, const Handle<CommentsManager>& link) {
     SceneObject* form = nullptr;
     SceneObject* card = DimmedCard(engine, board, "SubmitCommentUI", 800.0f, form);
-    CardTitle(engine, card, content, "WriteComment", "Write a comment");
+    CardTitle(engine, card, content, "WriteComment", "Write a comment", kFormTitleSize);
     SceneObject* close = CloseButton(engine, card, "SubmitCommentClose");
     const Handle<SceneObject> formLink(form);
     // Back to the list without posting; what was typed stays for the next try.
@@ -239,7 +245,7 @@ void BuildCommentBoard(Engine& engine, SceneObject* canvas, SceneObject* topBar,
 
     SceneObject* board = nullptr;
     SceneObject* card = DimmedCard(engine, canvas, "CommentsUI", 1100.0f, board);
-    CardTitle(engine, card, content, "CommentsTitle", "Comments");
+    CardTitle(engine, card, content, "CommentsTitle", "Comments", kBoardTitleSize);
     SceneObject* close = CloseButton(engine, card, "CommentsClose");
     BindTo(close, link, [](CommentsManager& target) { target.SetCommentsUIStatus(false); });
 
@@ -306,7 +312,7 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
 
     SceneObject* panel = nullptr;
     SceneObject* card = DimmedCard(engine, canvas, "RequestPanel", 900.0f, panel);
-    CardTitle(engine, card, content, "SuggestTitle", "Suggest a question");
+    CardTitle(engine, card, content, "SuggestTitle", "Suggest a question", kFormTitleSize);
     SceneObject* close = CloseButton(engine, card, "CloseBtn");
     const Handle<SceneObject> panelLink(panel);
     Bind(close, [panelLink] {

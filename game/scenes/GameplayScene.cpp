@@ -337,8 +337,9 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
     SceneObject* embers = engine.CreateObject("EmberEffect", panel);
     BuildEmbers(engine, embers);
 
+    // The size at which the title fits in all six languages ("Escolha uma categoria" the longest).
     TranslatedLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin), content, "PickCategory",
-                    "Pick a category", 54.0f, true);
+                    "Pick a category", 50.0f, true);
     TranslatedLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin), content, "TapToStart",
                     "Tap one to start", 28.0f, false, style::kTextMuted);
 

@@ -130,8 +130,9 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
     const float cardHeight = kFirstButton + kButtonStep * kLanguageChoices.size() + 20.0f;
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
+    // The size at which the title fits in all six languages, so switching language keeps it.
     TranslatedLabel(engine, card, "Title", TopBand(44, 124, 112), content, "ChooseLanguage",
-                    "Choose your language", 40.0f, true);
+                    "Choose your language", 34.0f, true);
 
     for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
         const LanguageChoice& choice = kLanguageChoices[i];

@@ -12,6 +12,12 @@ std::string FindFontFile(const std::string& family, bool bold, std::string* matc
     return bold ? "/fonts/DejaVuSans-Bold.ttf" : "/fonts/DejaVuSans.ttf";
 }
 
+// The colour emoji font is ten times the page's first download, so the page goes without it and
+// draws what DejaVu lacks as boxes.
+std::string FindColorEmojiFile() {
+    return {};
+}
+
 FontLookupWarmUp::FontLookupWarmUp() = default;
 FontLookupWarmUp::~FontLookupWarmUp() = default;
 

@@ -13,9 +13,11 @@ namespace {
 constexpr const char* kFamily = "DejaVu Sans";
 // Opening size only; every use sets its own size first.
 constexpr int kOpenSize = 32;
+// More fixed sizes than any colour emoji face carries.
+constexpr int kMaxStrikes = 16;
 } // namespace
 
-FontLibrary::FontLibrary(Log& log) {
+FontLibrary::FontLibrary(Log& log, bool colorEmoji) {
     if (TTF_Init() != 0) {
         log.Error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
         return;
@@ -36,6 +38,69 @@ FontLibrary::FontLibrary(Log& log) {
     m_Regular = Open(m_RegularPath, log);
     m_Bold = Open(m_BoldPath, log);
     m_RegularSize = m_BoldSize = kOpenSize;
+    if (colorEmoji && m_Regular != nullptr) {
+        OpenEmoji(FindColorEmojiFile());
+    }
+}
+
+void FontLibrary::OpenEmoji(const std::string& path) {
+    if (path.empty()) {
+        return;
+    }
+    m_Emoji = TTF_OpenFont(path.c_str(), 0);
+    if (m_Emoji == nullptr) {
+        return; // text is drawn as without the face, its boxes included
+    }
+    // For a bitmap face SDL_ttf reads the size as an index into its fixed sizes and clamps it, so
+    // the strikes are the heights seen until an index repeats the last one.
+    for (int index = 0; index < kMaxStrikes; ++index) {
+        if (TTF_SetFontSize(m_Emoji, index) != 0) {
+            break;
+        }
+        const int height = TTF_FontHeight(m_Emoji);
+        if (!m_EmojiStrikes.empty() && height == m_EmojiStrikes.back()) {
+            break;
+        }
+        m_EmojiStrikes.push_back(height);
+    }
+    // A scalable colour face would read every index as a point size and never repeat; those tiny
+    // sizes are no use, and the bitmap faces Debian ships are what this is for.
+    if (m_EmojiStrikes.empty() || m_EmojiStrikes.size() == static_cast<size_t>(kMaxStrikes)) {
+        m_EmojiStrikes.clear();
+        TTF_CloseFont(m_Emoji);
+        m_Emoji = nullptr;
+        return;
+    }
+    m_EmojiStrike = static_cast<int>(m_EmojiStrikes.size()) - 1;
+}
+
+TTF_Font* FontLibrary::Emoji(int lineHeight, int* strikeHeight) {
+    if (m_Emoji == nullptr) {
+        return nullptr;
+    }
+    // Scaling a bitmap down keeps it sharp and scaling it up blurs it, so the smallest strike at
+    // least as tall as the line wins, and the largest when none is.
+    int pick = -1;
+    int largest = 0;
+    for (int i = 0; i < static_cast<int>(m_EmojiStrikes.size()); ++i) {
+        const int height = m_EmojiStrikes[static_cast<size_t>(i)];
+        if (height >= lineHeight && (pick < 0 || height < m_EmojiStrikes[static_cast<size_t>(pick)])) {
+            pick = i;
+        }
+        if (height > m_EmojiStrikes[static_cast<size_t>(largest)]) {
+            largest = i;
+        }
+    }
+    if (pick < 0) {
+        pick = largest;
+    }
+    if (pick != m_EmojiStrike && TTF_SetFontSize(m_Emoji, pick) == 0) {
+        m_EmojiStrike = pick;
+    }
+    if (strikeHeight != nullptr) {
+        *strikeHeight = m_EmojiStrikes[static_cast<size_t>(m_EmojiStrike)];
+    }
+    return m_Emoji;
 }
 
 FontLibrary::~FontLibrary() {
@@ -44,6 +109,9 @@ FontLibrary::~FontLibrary() {
     }
     if (m_Bold != nullptr) {
         TTF_CloseFont(m_Bold);
+    }
+    if (m_Emoji != nullptr) {
+        TTF_CloseFont(m_Emoji);
     }
     if (m_TtfReady) {
         TTF_Quit();

@@ -7,8 +7,11 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <functional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace pellmoor::sdl {
@@ -23,16 +26,6 @@ struct Layout {
     int lineSkip = 0;
 };
 
-int Width(TTF_Font* font, const std::string& text) {
-    if (text.empty()) {
-        return 0;
-    }
-    int w = 0;
-    int h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
-    return w;
-}
-
 size_t NextCodePoint(std::string_view text, size_t at) {
     ++at;
     while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) {
@@ -41,14 +34,237 @@ size_t NextCodePoint(std::string_view text, size_t at) {
     return at;
 }
 
+// The faces one size of text is drawn with: the game's face, and the emoji face at the strike for
+// that size when one is installed, whose glyphs are scaled to the line's height.
+struct Faces {
+    TTF_Font* main = nullptr;
+    TTF_Font* emoji = nullptr;
+    int lineHeight = 0;   // the main face's height, what an emoji run is scaled to
+    int strikeHeight = 0; // the emoji strike's height
+};
+
+Faces FacesAt(FontLibrary& fonts, bool bold, int pixelSize) {
+    Faces faces;
+    faces.main = fonts.Face(bold, pixelSize);
+    if (faces.main == nullptr) {
+        return faces;
+    }
+    faces.lineHeight = TTF_FontHeight(faces.main);
+    faces.emoji = fonts.Emoji(faces.lineHeight, &faces.strikeHeight);
+    if (faces.strikeHeight <= 0) {
+        faces.emoji = nullptr;
+    }
+    return faces;
+}
+
+char32_t DecodeAt(std::string_view text, size_t at, size_t end) {
+    const auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+        return lead;
+    }
+    const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : 1;
+    char32_t cp = lead & (0x3F >> extra);
+    for (size_t i = at + 1; i < end; ++i) {
+        cp = (cp << 6) | (static_cast<unsigned char>(text[i]) & 0x3F);
+    }
+    return end - at == static_cast<size_t>(extra) + 1 ? cp : U'\uFFFD';
+}
+
+// Marks that shape the glyph before them (joiners, presentation selectors, skin tones, keycaps,
+// flag tags): they go with that glyph's face, so a sequence is never split between faces.
+bool JoinsPrevious(char32_t cp) {
+    return cp == 0x200D || cp == 0xFE0E || cp == 0xFE0F || cp == 0x20E3 || (cp >= 0x1F3FB && cp <= 0x1F3FF) ||
+           (cp >= 0xE0020 && cp <= 0xE007F);
+}
+
+// Whether the code point is drawn as an emoji unless a text selector follows (Unicode's
+// Emoji_Presentation): DejaVu has some of these as black-and-white symbols, but a player who typed
+// one from an emoji keyboard expects the colour picture. The pictographic blocks of plane 1 are
+// taken whole; of the symbols below them, only those listed.
+bool PrefersEmoji(char32_t cp) {
+    if (cp >= 0x1F000 && cp <= 0x1FAFF) {
+        return true;
+    }
+    static constexpr std::pair<char32_t, char32_t> kRanges[] = {
+        {0x231A, 0x231B}, {0x23E9, 0x23EC}, {0x23F0, 0x23F0}, {0x23F3, 0x23F3}, {0x25FD, 0x25FE},
+        {0x2614, 0x2615}, {0x2648, 0x2653}, {0x267F, 0x267F}, {0x2693, 0x2693}, {0x26A1, 0x26A1},
+        {0x26AA, 0x26AB}, {0x26BD, 0x26BE}, {0x26C4, 0x26C5}, {0x26CE, 0x26CE}, {0x26D4, 0x26D4},
+        {0x26EA, 0x26EA}, {0x26F2, 0x26F3}, {0x26F5, 0x26F5}, {0x26FA, 0x26FA}, {0x26FD, 0x26FD},
+        {0x2705, 0x2705}, {0x270A, 0x270B}, {0x2728, 0x2728}, {0x274C, 0x274C}, {0x274E, 0x274E},
+        {0x2753, 0x2755}, {0x2757, 0x2757}, {0x2795, 0x2797}, {0x27B0, 0x27B0}, {0x27BF, 0x27BF},
+        {0x2B1B, 0x2B1C}, {0x2B50, 0x2B50}, {0x2B55, 0x2B55}};
+    return std::any_of(std::begin(kRanges), std::end(kRanges),
+                       [cp](const auto& range) { return cp >= range.first && cp <= range.second; });
+}
+
+struct Run {
+    size_t begin = 0;
+    size_t end = 0;
+    bool emoji = false;
+};
+
+// The line in runs of one face each: the game's face for every glyph it has, the emoji face for
+// those only it has and for those shown as emoji (by default or by the selector after them), the
+// game's face again for what neither has, which draws its box.
+std::vector<Run> Runs(const Faces& faces, std::string_view line) {
+    std::vector<Run> runs;
+    const bool ascii = std::all_of(line.begin(), line.end(), [](char c) { return (c & 0x80) == 0; });
+    if (faces.emoji == nullptr || ascii) {
+        runs.push_back({0, line.size(), false});
+        return runs;
+    }
+    size_t at = 0;
+    while (at < line.size()) {
+        const size_t next = NextCodePoint(line, at);
+        const char32_t cp = DecodeAt(line, at, next);
+        bool emoji = false;
+        if (JoinsPrevious(cp) && !runs.empty()) {
+            emoji = runs.back().emoji;
+        } else {
+            const std::string_view selector = line.substr(next, 3);
+            const bool asEmoji =
+                selector == "\xEF\xB8\x8F" || (selector != "\xEF\xB8\x8E" && PrefersEmoji(cp));
+            emoji = TTF_GlyphIsProvided32(faces.emoji, cp) != 0 &&
+                    (asEmoji || TTF_GlyphIsProvided32(faces.main, cp) == 0);
+        }
+        if (!runs.empty() && runs.back().emoji == emoji) {
+            runs.back().end = next;
+        } else {
+            runs.push_back({at, next, emoji});
+        }
+        at = next;
+    }
+    return runs;
+}
+
+int RunWidth(const Faces& faces, std::string_view line, const Run& run) {
+    if (run.end <= run.begin) {
+        return 0;
+    }
+    const std::string text(line.substr(run.begin, run.end - run.begin));
+    int w = 0;
+    int h = 0;
+    TTF_SizeUTF8(run.emoji ? faces.emoji : faces.main, text.c_str(), &w, &h);
+    if (!run.emoji) {
+        return w;
+    }
+    return static_cast<int>((static_cast<long long>(w) * faces.lineHeight + faces.strikeHeight / 2) /
+                            faces.strikeHeight);
+}
+
+// What a line takes across, run by run, exactly as RenderLine lays it out.
+int Width(const Faces& faces, std::string_view text) {
+    int width = 0;
+    for (const Run& run : Runs(faces, text)) {
+        width += RunWidth(faces, text, run);
+    }
+    return width;
+}
+
+// Lays `src` (ARGB, straight alpha) over `dst` inside `to`, each target pixel the average of the
+// source pixels under it, weighted by their alpha so that transparent edges add no dark fringe.
+void ScaleOver(SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& to) {
+    if (SDL_LockSurface(src) != 0) {
+        return;
+    }
+    if (SDL_LockSurface(dst) != 0) {
+        SDL_UnlockSurface(src);
+        return;
+    }
+    const auto* in = static_cast<const std::uint8_t*>(src->pixels);
+    auto* out = static_cast<std::uint8_t*>(dst->pixels);
+    for (int y = std::max(to.y, 0); y < std::min(to.y + to.h, dst->h); ++y) {
+        const int sy0 = (y - to.y) * src->h / to.h;
+        const int sy1 = std::max(sy0 + 1, (y - to.y + 1) * src->h / to.h);
+        for (int x = std::max(to.x, 0); x < std::min(to.x + to.w, dst->w); ++x) {
+            const int sx0 = (x - to.x) * src->w / to.w;
+            const int sx1 = std::max(sx0 + 1, (x - to.x + 1) * src->w / to.w);
+            std::uint64_t a = 0;
+            std::uint64_t r = 0;
+            std::uint64_t g = 0;
+            std::uint64_t b = 0;
+            for (int sy = sy0; sy < sy1; ++sy) {
+                const auto* row = reinterpret_cast<const std::uint32_t*>(in + sy * src->pitch);
+                for (int sx = sx0; sx < sx1; ++sx) {
+                    const std::uint32_t p = row[sx];
+                    const std::uint32_t pa = p >> 24;
+                    a += pa;
+                    r += ((p >> 16) & 0xFF) * pa;
+                    g += ((p >> 8) & 0xFF) * pa;
+                    b += (p & 0xFF) * pa;
+                }
+            }
+            if (a == 0) {
+                continue;
+            }
+            const auto count = static_cast<std::uint64_t>((sy1 - sy0) * (sx1 - sx0));
+            auto* px = reinterpret_cast<std::uint32_t*>(out + y * dst->pitch) + x;
+            // Straight-alpha "over": this pixel's average on top of what the line already holds.
+            const std::uint32_t under = *px;
+            const double sa = static_cast<double>(a) / static_cast<double>(count) / 255.0;
+            const double da = static_cast<double>(under >> 24) / 255.0 * (1.0 - sa);
+            const double oa = sa + da;
+            const auto mix = [&](std::uint64_t sum, int shift) {
+                const double top = static_cast<double>(sum) / static_cast<double>(a);
+                const double bottom = static_cast<double>((under >> shift) & 0xFF);
+                return static_cast<std::uint32_t>(std::lround((top * sa + bottom * da) / oa)) << shift;
+            };
+            *px = static_cast<std::uint32_t>(std::lround(oa * 255.0)) << 24 | mix(r, 16) | mix(g, 8) |
+                  mix(b, 0);
+        }
+    }
+    SDL_UnlockSurface(dst);
+    SDL_UnlockSurface(src);
+}
+
+// One line as an ARGB surface of Width() by the main face's height; null when nothing is drawn.
+SDL_Surface* RenderLine(const Faces& faces, const std::string& line, SDL_Color ink) {
+    const std::vector<Run> runs = Runs(faces, line);
+    if (runs.size() == 1 && !runs[0].emoji) {
+        return TTF_RenderUTF8_Blended(faces.main, line.c_str(), ink);
+    }
+    const int width = Width(faces, line);
+    SDL_Surface* surface =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, faces.lineHeight, 32, SDL_PIXELFORMAT_ARGB8888)
+                  : nullptr;
+    int x = 0;
+    for (size_t i = 0; surface != nullptr && i < runs.size(); ++i) {
+        const Run& run = runs[i];
+        const int runWidth = RunWidth(faces, line, run);
+        const std::string text = line.substr(run.begin, run.end - run.begin);
+        SDL_Surface* part = TTF_RenderUTF8_Blended(run.emoji ? faces.emoji : faces.main, text.c_str(), ink);
+        if (part != nullptr && run.emoji) {
+            // Kept in proportion: the strike's height becomes the line's.
+            const int partWidth = static_cast<int>(
+                (static_cast<long long>(part->w) * faces.lineHeight + faces.strikeHeight / 2) /
+                faces.strikeHeight);
+            const int partHeight = static_cast<int>(
+                (static_cast<long long>(part->h) * faces.lineHeight + faces.strikeHeight / 2) /
+                faces.strikeHeight);
+            ScaleOver(part, surface, {x, 0, partWidth, partHeight});
+        } else if (part != nullptr) {
+            // Copy, not blend, as lines are (Make): the runs before this one end where it starts.
+            SDL_SetSurfaceBlendMode(part, SDL_BLENDMODE_NONE);
+            SDL_Rect to{x, 0, std::min(part->w, width - x), part->h};
+            SDL_Rect from{0, 0, to.w, part->h};
+            SDL_BlitSurface(part, &from, surface, &to);
+        }
+        if (part != nullptr) {
+            SDL_FreeSurface(part);
+        }
+        x += runWidth;
+    }
+    return surface;
+}
+
 // The longest prefix of `word` that fits, in whole code points, and never less than one of them so
 // that a box narrower than a letter still makes progress.
-size_t FittingPrefix(TTF_Font* font, const std::string& word, int width) {
+size_t FittingPrefix(const Faces& faces, const std::string& word, int width) {
     size_t best = NextCodePoint(word, 0);
     size_t end = best;
     while (end < word.size()) {
         const size_t next = NextCodePoint(word, end);
-        if (Width(font, word.substr(0, next)) > width) {
+        if (Width(faces, word.substr(0, next)) > width) {
             break;
         }
         best = end = next;
@@ -56,7 +272,8 @@ size_t FittingPrefix(TTF_Font* font, const std::string& word, int width) {
     return best;
 }
 
-void BreakParagraph(TTF_Font* font, std::string_view paragraph, int width, std::vector<std::string>& lines) {
+void BreakParagraph(const Faces& faces, std::string_view paragraph, int width,
+                    std::vector<std::string>& lines) {
     std::string current;
     size_t at = 0;
     while (at <= paragraph.size()) {
@@ -70,7 +287,7 @@ void BreakParagraph(TTF_Font* font, std::string_view paragraph, int width, std::
             continue; // runs of spaces collapse where lines wrap
         }
         std::string candidate = current.empty() ? word : current + " " + word;
-        if (Width(font, candidate) <= width) {
+        if (Width(faces, candidate) <= width) {
             current = std::move(candidate);
             continue;
         }
@@ -78,8 +295,8 @@ void BreakParagraph(TTF_Font* font, std::string_view paragraph, int width, std::
             lines.push_back(std::move(current));
             current.clear();
         }
-        while (Width(font, word) > width) {
-            const size_t cut = FittingPrefix(font, word, width);
+        while (Width(faces, word) > width) {
+            const size_t cut = FittingPrefix(faces, word, width);
             if (cut >= word.size()) {
                 break;
             }
@@ -114,7 +331,7 @@ std::string ControlsAsMarks(std::string_view text) {
     return out;
 }
 
-Layout LayOut(TTF_Font* font, const std::string& text, bool wrap, int width) {
+Layout LayOut(const Faces& faces, const std::string& text, bool wrap, int width) {
     Layout layout;
     size_t at = 0;
     while (true) {
@@ -125,7 +342,7 @@ Layout LayOut(TTF_Font* font, const std::string& text, bool wrap, int width) {
             paragraph.remove_suffix(1);
         }
         if (wrap && width > 0) {
-            BreakParagraph(font, paragraph, width, layout.lines);
+            BreakParagraph(faces, paragraph, width, layout.lines);
         } else {
             layout.lines.emplace_back(paragraph);
         }
@@ -135,11 +352,11 @@ Layout LayOut(TTF_Font* font, const std::string& text, bool wrap, int width) {
         at = end + 1;
     }
     for (const std::string& line : layout.lines) {
-        layout.widths.push_back(Width(font, line));
+        layout.widths.push_back(Width(faces, line));
         layout.maxWidth = std::max(layout.maxWidth, layout.widths.back());
     }
-    layout.lineSkip = TTF_FontLineSkip(font);
-    layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(font);
+    layout.lineSkip = TTF_FontLineSkip(faces.main);
+    layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + faces.lineHeight;
     return layout;
 }
 
@@ -155,11 +372,11 @@ void HashInto(size_t& seed, size_t value) {
 
 bool TextFitsBox(FontLibrary& fonts, const std::string& text, bool bold, int pixelSize, int boxWidth,
                  int boxHeight) {
-    TTF_Font* font = fonts.Face(bold, pixelSize);
-    if (font == nullptr) {
+    const Faces faces = FacesAt(fonts, bold, pixelSize);
+    if (faces.main == nullptr) {
         return true; // nothing can be measured, so nothing is known not to fit
     }
-    const Layout layout = LayOut(font, text, true, boxWidth);
+    const Layout layout = LayOut(faces, text, true, boxWidth);
     return layout.height <= boxHeight && layout.maxWidth <= boxWidth;
 }
 
@@ -224,12 +441,12 @@ const TextBlock& TextCache::Get(const TextRequest& request) {
 TextBlock TextCache::Make(const TextRequest& request) {
     TextBlock block;
     int size = std::max(request.pixelSize, 1);
-    TTF_Font* font = m_Fonts.Face(request.bold, size);
-    if (font == nullptr) {
+    Faces faces = FacesAt(m_Fonts, request.bold, size);
+    if (faces.main == nullptr) {
         return block;
     }
     const std::string text = ControlsAsMarks(request.text);
-    Layout layout = LayOut(font, text, request.wrap, request.boxWidth);
+    Layout layout = LayOut(faces, text, request.wrap, request.boxWidth);
     if (request.minPixelSize > 0 && request.minPixelSize < size && !Fits(layout, request)) {
         // Largest size that fits; the floor when none does.
         int low = request.minPixelSize;
@@ -238,7 +455,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
         while (low <= high) {
             const int mid = (low + high) / 2;
             const Layout trial =
-                LayOut(m_Fonts.Face(request.bold, mid), text, request.wrap, request.boxWidth);
+                LayOut(FacesAt(m_Fonts, request.bold, mid), text, request.wrap, request.boxWidth);
             if (Fits(trial, request)) {
                 best = mid;
                 low = mid + 1;
@@ -247,8 +464,8 @@ TextBlock TextCache::Make(const TextRequest& request) {
             }
         }
         size = best;
-        font = m_Fonts.Face(request.bold, size);
-        layout = LayOut(font, text, request.wrap, request.boxWidth);
+        faces = FacesAt(m_Fonts, request.bold, size);
+        layout = LayOut(faces, text, request.wrap, request.boxWidth);
     }
     block.pixelSize = size;
     block.lineHeight = layout.lineSkip;
@@ -263,7 +480,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
     const SDL_Color ink{request.color.r, request.color.g, request.color.b, 255};
     SDL_Surface* surface = nullptr;
     if (layout.lines.size() == 1) {
-        surface = TTF_RenderUTF8_Blended(font, layout.lines[0].c_str(), ink);
+        surface = RenderLine(faces, layout.lines[0], ink);
     } else {
         surface =
             SDL_CreateRGBSurfaceWithFormat(0, layout.maxWidth, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -271,7 +488,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
             if (layout.lines[i].empty()) {
                 continue;
             }
-            SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), ink);
+            SDL_Surface* line = RenderLine(faces, layout.lines[i], ink);
             if (line == nullptr) {
                 continue;
             }

@@ -4,7 +4,10 @@
 // Entries are keyed by everything that changes the pixels (text, size, floor, face, colour, box,
 // wrap, alignment) but not by alpha, which is applied when drawing, so a fade creates nothing. The
 // cache is bounded by entry count and bytes and drops the least recently used first.
-// Limits: no right-to-left shaping or font fallback; DejaVu covers the game's six languages.
+// A glyph DejaVu lacks falls back to the colour emoji face when one is installed: each line is drawn
+// in runs of one face, an emoji run scaled from its bitmap strike to the line's height, and every
+// measure (wrapping, shrinking, the caret's place) adds up the same runs. Limits: no right-to-left
+// shaping; DejaVu covers the game's six languages.
 // Dependencies: SDL2, SDL2_ttf through FontLibrary. Textures belong to the renderer given.
 #pragma once
 
