@@ -96,33 +96,23 @@
   };
 
   // Large pictures the game rasterised at an earlier launch (its /pictures folder, see the desktop's
-  // data folder), kept in IndexedDB, compressed, as the browser's own cache of them: read back
-  // before the game starts, they spare the first frame its slowest work. A cache only: whatever
-  // fails here, the game rasterises them again. Once kept, the game's copy is dropped from memory.
+  // data folder), kept in IndexedDB as the browser's own cache of them: read back before the game
+  // starts, they spare the first frame its slowest work. Kept as blobs, which the browser reads off
+  // the page's thread; asked for as the page starts, while the program downloads. A cache only:
+  // whatever fails here, the game rasterises them again. Once kept, the game's copy is dropped from
+  // memory.
   const pictureFolder = "/pictures";
-  const keptPictures = 3;
-  const pictureStore = (() => {
-    let opened = null;
-    return () => {
-      if (!opened) {
-        opened = new Promise((resolve) => {
-          try {
-            const request = indexedDB.open("pellmoor-pictures", 1);
-            request.onupgradeneeded = () => request.result.createObjectStore("pictures");
-            request.onsuccess = () => resolve(request.result);
-            request.onerror = () => resolve(null);
-          } catch (error) {
-            resolve(null);
-          }
-        });
-      }
-      return opened;
-    };
-  })();
-  const gzip = (bytes, Stream) =>
-    window[Stream]
-      ? new Response(new Blob([bytes]).stream().pipeThrough(new window[Stream]("gzip"))).arrayBuffer()
-      : Promise.reject(new Error(`no ${Stream}`));
+  const keptPictures = 2;
+  const pictureStore = new Promise((resolve) => {
+    try {
+      const request = indexedDB.open("pellmoor-pictures", 1);
+      request.onupgradeneeded = () => request.result.createObjectStore("pictures");
+      request.onsuccess = () => resolve(request.result);
+      request.onerror = () => resolve(null);
+    } catch (error) {
+      resolve(null); // no IndexedDB here
+    }
+  });
   const inStore = (db, mode, work) =>
     new Promise((resolve, reject) => {
       const transaction = db.transaction("pictures", mode);
@@ -130,34 +120,33 @@
       transaction.oncomplete = () => resolve(request && request.result);
       transaction.onerror = transaction.onabort = () => reject(transaction.error);
     });
+  const keptBefore = pictureStore
+    .then(async (db) => {
+      const entries = db ? await inStore(db, "readonly", (store) => store.getAll()) : [];
+      const wanted = entries.filter(({ name, bytes }) => /^[A-Za-z0-9._-]+$/.test(name) && bytes instanceof Blob);
+      return Promise.all(wanted.map(async ({ name, bytes }) => ({ name, bytes: new Uint8Array(await bytes.arrayBuffer()) })));
+    })
+    .catch(() => []);
   const restorePictures = () => {
     Module.FS.mkdir(pictureFolder);
-    if (!window.indexedDB) return;
     Module.addRunDependency("pictures");
-    pictureStore()
-      .then(async (db) => {
-        if (!db) return;
-        const entries = await inStore(db, "readonly", (store) => store.getAll());
-        await Promise.all(
-          entries.map(async ({ name, bytes }) => {
-            if (!/^[A-Za-z0-9._-]+$/.test(name)) return;
-            Module.FS.writeFile(`${pictureFolder}/${name}`, new Uint8Array(await gzip(bytes, "DecompressionStream")));
-          }),
-        );
+    keptBefore
+      .then((pictures) => {
+        for (const { name, bytes } of pictures) Module.FS.writeFile(`${pictureFolder}/${name}`, bytes);
       })
       .catch(() => {})
       .finally(() => Module.removeRunDependency("pictures"));
   };
   let pictureSync = null;
   const keepPictures = () => {
-    if (pictureSync || !window.indexedDB || !Module.FS) return;
-    pictureSync = pictureStore()
+    if (pictureSync || !Module.FS) return;
+    pictureSync = pictureStore
       .then(async (db) => {
         if (!db) return;
         for (const name of Module.FS.readdir(pictureFolder)) {
           const path = `${pictureFolder}/${name}`;
           if (!Module.FS.isFile(Module.FS.stat(path).mode)) continue;
-          const bytes = await gzip(Module.FS.readFile(path), "CompressionStream");
+          const bytes = new Blob([Module.FS.readFile(path)]);
           await inStore(db, "readwrite", (store) => store.put({ name, bytes, time: Date.now() }, name));
           Module.FS.unlink(path);
         }
