@@ -14,6 +14,41 @@
 
 namespace pellmoor::sdl {
 
+SDL_Surface* ToArgb8888(SDL_Surface* surface) {
+    if (surface->format->format == SDL_PIXELFORMAT_ARGB8888) {
+        return surface;
+    }
+    SDL_Surface* argb = nullptr;
+    if (surface->format->format == SDL_PIXELFORMAT_RGBA32) {
+        argb = SDL_CreateRGBSurfaceWithFormat(0, surface->w, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+        if (argb != nullptr) {
+            SDL_LockSurface(surface);
+            for (int y = 0; y < surface->h; ++y) {
+                const auto* from = reinterpret_cast<const Uint32*>(
+                    static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+                auto* to = reinterpret_cast<Uint32*>(static_cast<Uint8*>(argb->pixels) + y * argb->pitch);
+                for (int x = 0; x < surface->w; ++x) {
+                    // Bytes R, G, B, A read as one word, into A, R, G, B by value.
+                    const Uint32 p = from[x];
+#if SDL_BYTEORDER == SDL_LIL_ENDIAN
+                    to[x] = (p & 0xFF00FF00u) | (p >> 16 & 0xFFu) | (p & 0xFFu) << 16;
+#else
+                    to[x] = p >> 8 | p << 24;
+#endif
+                }
+            }
+            SDL_UnlockSurface(surface);
+        }
+    } else {
+        argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    }
+    if (argb == nullptr) {
+        return surface;
+    }
+    SDL_FreeSurface(surface);
+    return argb;
+}
+
 namespace {
 
 // Whether no pixel of the picture lets anything through; looked at once, when it is loaded.
@@ -159,12 +194,7 @@ ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int
     }
     // Decoders hand over bytes in RGBA order; in ARGB the software renderer copies and blends them
     // onto the window's XRGB pixels through its faster loops.
-    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        if (SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0)) {
-            SDL_FreeSurface(surface);
-            surface = argb;
-        }
-    }
+    surface = ToArgb8888(surface);
     decoded.surface = surface;
     decoded.opaque = IsOpaque(surface);
     if (!svg.empty() && surface->w == width && surface->h == height) {

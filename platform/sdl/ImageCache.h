@@ -40,6 +40,12 @@ struct Sprite {
     bool opaque = false;
 };
 
+// The surface in ARGB8888, the one it was given when already so. RGBA bytes (what the decoders
+// hand over) are moved by hand: the same pixels as SDL's general converter, in a fraction of its
+// time, which a full-window picture notices. Frees the given surface when it returns another; on
+// failure returns the given one.
+SDL_Surface* ToArgb8888(SDL_Surface* surface);
+
 class ImageCache {
 public:
     static constexpr std::size_t kMaxTextures = 256;
