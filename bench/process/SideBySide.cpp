@@ -6,9 +6,10 @@
 //
 // How each figure is taken, the same way for both programs wherever both have it:
 // - launch to first frame: from just before the process is started to the moment it reports frame 1
-//   (ours also reports each launch step, PELLMOOR_LAUNCH_TIMELINE, printed as a timeline at the end)
-//   (our driver's answer to `frames 1`, which comes after the frame was presented; the reference's
-//   frame-1 time stamp, which it takes in its first frame's update, just before that frame is drawn);
+//   (our driver's answer to `frames 1`, which comes after the frame was presented and its pacing
+//   sleep; in the window also the moment it was presented, from the launch steps ours reports with
+//   PELLMOOR_LAUNCH_TIMELINE, printed as a timeline at the end; the reference's frame-1 time stamp,
+//   which it takes in its first frame's update, just before that frame is drawn);
 // - peak resident memory: the kernel's high-water mark of the finished process (wait4);
 // - CPU per frame: the process's CPU clock (all threads) read between two reports of the program,
 //   divided by the frames between them, at the 60 fps target in the window;
@@ -337,6 +338,10 @@ void OursLaunch(const Config& c, bool headless, Figures& f) {
             order.push_back(step);
         }
         f.Add("step_" + mode + "_" + step, *at - run.startMs);
+        // What the player sees: the answer to `frames 1` comes only after the frame's pacing sleep.
+        if (step == "first-frame-presented") {
+            f.Add("first_frame_shown_" + mode, *at - run.startMs);
+        }
     }
     f.Add("rss_launch_" + mode, run.peakRssMiB);
 }
@@ -496,7 +501,10 @@ void Print(const Figures& f, const Config& c) {
          false},
         {"launch to exit, headless, 1 frame", "exit_headless", "ref_exit_headless", "ms", NAN, false},
         {"quit request to exit, headless", "quit_headless", nullptr, "ms", 10, false},
-        {"launch to first frame, window", "first_frame_window", "ref_first_frame_window", "ms", 35, false},
+        {"launch to first frame shown, window", "first_frame_shown_window", "ref_first_frame_window", "ms",
+         35, false},
+        {"launch to answer of frames 1, window", "first_frame_window", "ref_first_frame_window", "ms", NAN,
+         false},
         {"launch to exit, window, 1 frame", "exit_window", "ref_exit_window", "ms", NAN, false},
         {"quit request to exit, window", "quit_window", nullptr, "ms", 10, false},
         {"peak RSS, headless launch", "rss_launch_headless", "ref_rss_launch_headless", "MiB", NAN, false},

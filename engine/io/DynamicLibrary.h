@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace pellmoor {
 
@@ -42,6 +44,21 @@ struct FunctionTable {
         }
         return error.empty() ? &functions : nullptr;
     }
+};
+
+// Runs a loader once on a thread of its own, ahead of the first use; joined when the process's
+// statics go, so an early exit never leaves a loader mid-way. Kept as a function-local static.
+class AheadLoader {
+public:
+    template <typename Load>
+    void Start(Load load) {
+        if (!m_Thread.joinable()) {
+            m_Thread = std::jthread(std::move(load));
+        }
+    }
+
+private:
+    std::jthread m_Thread;
 };
 
 } // namespace pellmoor

@@ -3,8 +3,8 @@
 
 #include "engine/io/Log.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/MediaLibraries.h"
 
-#include <SDL_ttf.h>
 #include <algorithm>
 
 namespace pellmoor::sdl {
@@ -16,8 +16,8 @@ constexpr int kOpenSize = 32;
 } // namespace
 
 FontLibrary::FontLibrary(Log& log) {
-    if (TTF_Init() != 0) {
-        log.Error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
+    if (Text().Init() != 0) {
+        log.Error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + SDL_GetError());
         return;
     }
     m_TtfReady = true;
@@ -40,20 +40,20 @@ FontLibrary::FontLibrary(Log& log) {
 
 FontLibrary::~FontLibrary() {
     if (m_Regular != nullptr) {
-        TTF_CloseFont(m_Regular);
+        Text().CloseFont(m_Regular);
     }
     if (m_Bold != nullptr) {
-        TTF_CloseFont(m_Bold);
+        Text().CloseFont(m_Bold);
     }
     if (m_TtfReady) {
-        TTF_Quit();
+        Text().Quit();
     }
 }
 
 TTF_Font* FontLibrary::Open(const std::string& path, Log& log) {
-    TTF_Font* font = TTF_OpenFont(path.c_str(), kOpenSize);
+    TTF_Font* font = Text().OpenFont(path.c_str(), kOpenSize);
     if (font == nullptr) {
-        log.Error("Text cannot be drawn: cannot open the font " + path + ": " + TTF_GetError());
+        log.Error("Text cannot be drawn: cannot open the font " + path + ": " + SDL_GetError());
     }
     return font;
 }
@@ -65,7 +65,7 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
     }
     pixelSize = std::max(pixelSize, 1);
     int& current = bold ? m_BoldSize : m_RegularSize;
-    if (current != pixelSize && TTF_SetFontSize(font, pixelSize) == 0) {
+    if (current != pixelSize && Text().SetFontSize(font, pixelSize) == 0) {
         current = pixelSize;
     }
     return font;

@@ -11,6 +11,7 @@
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/MediaLibraries.h"
 #include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
@@ -212,6 +213,7 @@ std::optional<std::string> GameWindow::Open() {
         AvoidSessionBusLaunch(); // before the helper threads below
     }
     LoadMixerAhead();
+    LoadMediaAhead();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's
     // font lookup below finds fontconfig ready. Waited for when it goes out of scope, on every return.

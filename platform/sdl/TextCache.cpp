@@ -3,9 +3,9 @@
 #include "platform/sdl/TextCache.h"
 
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/MediaLibraries.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <functional>
 #include <string_view>
@@ -29,7 +29,7 @@ int Width(TTF_Font* font, const std::string& text) {
     }
     int w = 0;
     int h = 0;
-    TTF_SizeUTF8(font, text.c_str(), &w, &h);
+    Text().SizeUTF8(font, text.c_str(), &w, &h);
     return w;
 }
 
@@ -138,8 +138,8 @@ Layout LayOut(TTF_Font* font, const std::string& text, bool wrap, int width) {
         layout.widths.push_back(Width(font, line));
         layout.maxWidth = std::max(layout.maxWidth, layout.widths.back());
     }
-    layout.lineSkip = TTF_FontLineSkip(font);
-    layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + TTF_FontHeight(font);
+    layout.lineSkip = Text().FontLineSkip(font);
+    layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + Text().FontHeight(font);
     return layout;
 }
 
@@ -263,7 +263,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
     const SDL_Color ink{request.color.r, request.color.g, request.color.b, 255};
     SDL_Surface* surface = nullptr;
     if (layout.lines.size() == 1) {
-        surface = TTF_RenderUTF8_Blended(font, layout.lines[0].c_str(), ink);
+        surface = Text().RenderUTF8_Blended(font, layout.lines[0].c_str(), ink);
     } else {
         surface =
             SDL_CreateRGBSurfaceWithFormat(0, layout.maxWidth, layout.height, 32, SDL_PIXELFORMAT_ARGB8888);
@@ -271,7 +271,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
             if (layout.lines[i].empty()) {
                 continue;
             }
-            SDL_Surface* line = TTF_RenderUTF8_Blended(font, layout.lines[i].c_str(), ink);
+            SDL_Surface* line = Text().RenderUTF8_Blended(font, layout.lines[i].c_str(), ink);
             if (line == nullptr) {
                 continue;
             }
