@@ -50,15 +50,24 @@ struct FunctionTable {
 // statics go, so an early exit never leaves a loader mid-way. Kept as a function-local static.
 class AheadLoader {
 public:
+    AheadLoader() = default;
+    AheadLoader(const AheadLoader&) = delete;
+    AheadLoader& operator=(const AheadLoader&) = delete;
+    ~AheadLoader() {
+        if (m_Thread.joinable()) {
+            m_Thread.join();
+        }
+    }
+
     template <typename Load>
     void Start(Load load) {
         if (!m_Thread.joinable()) {
-            m_Thread = std::jthread(std::move(load));
+            m_Thread = std::thread(std::move(load));
         }
     }
 
 private:
-    std::jthread m_Thread;
+    std::thread m_Thread;
 };
 
 } // namespace pellmoor

@@ -5,10 +5,11 @@
 namespace pellmoor::sdl {
 
 const ImageLibrary& Images() {
-    static const ImageLibrary linked{
-        &IMG_Init,       &IMG_Load,        &IMG_LoadSizedSVG_RW, &IMG_LoadPNG_RW,
-        &IMG_LoadJPG_RW, &IMG_LoadWEBP_RW, &IMG_SavePNG_RW,      &IMG_Linked_Version,
-    };
+    static const ImageLibrary linked = [] {
+        IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
+        return ImageLibrary{&IMG_Load,        &IMG_LoadSizedSVG_RW, &IMG_LoadPNG_RW,    &IMG_LoadJPG_RW,
+                            &IMG_LoadWEBP_RW, &IMG_SavePNG_RW,      &IMG_Linked_Version};
+    }();
     return linked;
 }
 
