@@ -4,6 +4,7 @@
 #include "app/StandIns.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
+#include "engine/core/LaunchTimeline.h"
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Content.h"
 #include "engine/io/Settings.h"
@@ -33,6 +34,7 @@
 using namespace pellmoor;
 
 int main(int argc, char** argv) {
+    MarkLaunchStep("main");
     const ParseResult parsed = ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc));
     if (!parsed.error.empty()) {
         std::fprintf(stderr, "pellmoor: %s (--help lists the options)\n",
@@ -61,7 +63,9 @@ int main(int argc, char** argv) {
     auto contentCheck = std::async(options.headless ? std::launch::deferred : std::launch::async, LoadContent,
                                    std::cref(contentDir));
     const sdl::EarlyDisplay display(!options.headless);
+    MarkLaunchStep("display");
     ContentResult content = contentCheck.get();
+    MarkLaunchStep("content");
     if (!content.error.empty()) {
         std::fprintf(stderr, "%s\n", content.error.c_str());
         return 2;
@@ -116,6 +120,7 @@ int main(int argc, char** argv) {
         ~ShutDownFirst() { engine.Shutdown(); }
     } shutDownFirst{engine};
 
+    MarkLaunchStep("services");
     // The window goes up before the first scene is built, so its audio sources find the mixer.
     std::unique_ptr<sdl::GameWindow> window;
     if (!options.headless) {
@@ -126,6 +131,7 @@ int main(int argc, char** argv) {
         windowOptions.screenshotDir = dataDir.string();
         windowOptions.pictureDir = (dataDir / "pictures").string();
         windowOptions.frames = options.frames;
+        windowOptions.endsWithProcess = true;
         window = std::make_unique<sdl::GameWindow>(engine, windowOptions);
         if (auto error = window->Open()) {
             std::fprintf(stderr, "pellmoor: %s (add --headless to run without a window)\n", error->c_str());
@@ -137,6 +143,7 @@ int main(int argc, char** argv) {
     if (!engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()))) {
         return 2;
     }
+    MarkLaunchStep("first-scene");
     // A script plays driver commands in whichever front end runs: benchmarks and smoke runs.
     std::ifstream script;
     if (!options.script.empty()) {

@@ -6,8 +6,10 @@
 //
 // How each figure is taken, the same way for both programs wherever both have it:
 // - launch to first frame: from just before the process is started to the moment it reports frame 1
-//   (our driver's answer to `frames 1`, which comes after the frame was presented; the reference's
-//   frame-1 time stamp, which it takes in its first frame's update, just before that frame is drawn);
+//   (our driver's answer to `frames 1`, which comes after the frame was presented and its pacing
+//   sleep; in the window also the moment it was presented, from the launch steps ours reports with
+//   PELLMOOR_LAUNCH_TIMELINE, printed as a timeline at the end; the reference's frame-1 time stamp,
+//   which it takes in its first frame's update, just before that frame is drawn);
 // - peak resident memory: the kernel's high-water mark of the finished process (wait4);
 // - CPU per frame: the process's CPU clock (all threads) read between two reports of the program,
 //   divided by the frames between them, at the 60 fps target in the window;
@@ -260,6 +262,7 @@ Script SessionScript() {
 
 struct Figures {
     std::map<std::string, std::vector<double>> values;
+    std::map<std::string, std::vector<std::string>> steps; // per front end, launch steps in order
     void Add(const std::string& name, double v) {
         if (std::isfinite(v)) {
             values[name].push_back(v);
@@ -312,15 +315,34 @@ void OursLaunch(const Config& c, bool headless, Figures& f) {
     s.Add("frames 1");
     s.Add("quit");
     const fs::path data = c.work / "data-launch";
-    const Finished run = Run(OurArgs(c, s.Write(c.work / "launch.txt"), headless, data), {});
+    const Finished run =
+        Run(OurArgs(c, s.Write(c.work / "launch.txt"), headless, data), {{"PELLMOOR_LAUNCH_TIMELINE", "1"}});
     const auto answers = Answers(run);
-    if (!run.Ok() || answers.empty() || !AllOk(answers, "launch")) {
+    if (!run.Ok() || answers.size() != 2 || !AllOk(answers, "launch")) {
         std::fprintf(stderr, "our launch run failed (status %d)\n", run.status);
         return;
     }
     const std::string mode = headless ? "headless" : "window";
     f.Add("first_frame_" + mode, answers.front().wallMs - run.startMs);
     f.Add("exit_" + mode, run.exitMs - run.startMs);
+    f.Add("quit_" + mode, run.exitMs - answers.back().wallMs);
+    std::vector<std::string>& order = f.steps[mode];
+    for (const Line& line : run.lines) {
+        const size_t name = line.text.find("launch-step name=");
+        const auto at = Field(line.text, "epoch_ms");
+        if (!line.fromStderr || name != 0 || !at) {
+            continue;
+        }
+        const std::string step = line.text.substr(17, line.text.find(' ', 17) - 17);
+        if (std::find(order.begin(), order.end(), step) == order.end()) {
+            order.push_back(step);
+        }
+        f.Add("step_" + mode + "_" + step, *at - run.startMs);
+        // What the player sees: the answer to `frames 1` comes only after the frame's pacing sleep.
+        if (step == "first-frame-presented") {
+            f.Add("first_frame_shown_" + mode, *at - run.startMs);
+        }
+    }
     f.Add("rss_launch_" + mode, run.peakRssMiB);
 }
 
@@ -475,15 +497,20 @@ struct Row {
 
 void Print(const Figures& f, const Config& c) {
     const Row rows[] = {
-        {"launch to first frame, headless", "first_frame_headless", "ref_first_frame_headless", "ms", NAN,
+        {"launch to first frame, headless", "first_frame_headless", "ref_first_frame_headless", "ms", 10,
          false},
         {"launch to exit, headless, 1 frame", "exit_headless", "ref_exit_headless", "ms", NAN, false},
-        {"launch to first frame, window", "first_frame_window", "ref_first_frame_window", "ms", 70, false},
+        {"quit request to exit, headless", "quit_headless", nullptr, "ms", 10, false},
+        {"launch to first frame shown, window", "first_frame_shown_window", "ref_first_frame_window", "ms",
+         35, false},
+        {"launch to answer of frames 1, window", "first_frame_window", "ref_first_frame_window", "ms", NAN,
+         false},
         {"launch to exit, window, 1 frame", "exit_window", "ref_exit_window", "ms", NAN, false},
+        {"quit request to exit, window", "quit_window", nullptr, "ms", 10, false},
         {"peak RSS, headless launch", "rss_launch_headless", "ref_rss_launch_headless", "MiB", NAN, false},
-        {"peak RSS, window session (*)", "rss_session", "ref_rss_session", "MiB", 40, false},
-        {"CPU per frame at 60 fps, transition", "cpu_transition", "ref_cpu_countup", "ms", 1.5, false},
-        {"CPU per frame at 60 fps, count-up", "cpu_countup", "ref_cpu_countup", "ms", 1.5, false},
+        {"peak RSS, window session (*)", "rss_session", "ref_rss_session", "MiB", 20, false},
+        {"CPU per frame at 60 fps, transition", "cpu_transition", "ref_cpu_countup", "ms", 0.6, false},
+        {"CPU per frame at 60 fps, count-up", "cpu_countup", "ref_cpu_countup", "ms", 0.6, false},
         {"CPU per frame at 60 fps, still", "cpu_still", "ref_cpu_still", "ms", NAN, false},
         {"CPU per frame at 60 fps, launch overlay", "cpu_launch", nullptr, "ms", NAN, false},
         {"headless frames per second, reveal", "fps_headless", "ref_fps_headless", "fps", 20000, true},
@@ -521,6 +548,22 @@ void Print(const Figures& f, const Config& c) {
     std::printf("\nadvantage: how many times cheaper (or, for frames per second, faster) ours is.\n"
                 "(*) ours: menu, a category, ten questions and back to the menu; the reference: its one\n"
                 "screen for 600 frames. The reference's CPU for the transition row is its count-up.\n");
+    // Where our launch's milliseconds go: each step's median end, from the process's start, and what
+    // it took after the step before it.
+    for (const auto& [mode, order] : f.steps) {
+        std::printf("\nOur launch to first frame, %s (medians, ms from the start of the process)\n\n",
+                    mode.c_str());
+        std::printf("%-24s %10s %10s\n", "step", "ends at", "takes");
+        // The first step, entering main, takes what the process start and the dynamic linker took.
+        double before = 0.0;
+        for (const std::string& step : order) {
+            const double at = f.Get("step_" + mode + "_" + step);
+            std::printf("%-24s %10.1f %10.1f\n", step.c_str(), at, at - before);
+            before = at;
+        }
+        const double answered = f.Get("first_frame_" + mode);
+        std::printf("%-24s %10.1f %10.1f\n", "answer to frames 1", answered, answered - before);
+    }
 }
 
 void Usage() {

@@ -1,6 +1,7 @@
 #include "engine/driver/HeadlessHost.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LaunchTimeline.h"
 
 #include <istream>
 #include <ostream>
@@ -9,6 +10,9 @@ namespace pellmoor {
 
 void HeadlessHost::RunFrame(const FrameInput& input) {
     m_Engine.Step(input, Engine::kHeadlessDelta);
+    if (m_Engine.FrameCount() == 1) {
+        MarkLaunchStep("first-frame");
+    }
 }
 
 std::optional<std::string> HeadlessHost::Screenshot(const std::string& path) {

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <string>
+#include <thread>
+#include <utility>
 
 namespace pellmoor {
 
@@ -42,6 +44,30 @@ struct FunctionTable {
         }
         return error.empty() ? &functions : nullptr;
     }
+};
+
+// Runs a loader once on a thread of its own, ahead of the first use; joined when the process's
+// statics go, so an early exit never leaves a loader mid-way. Kept as a function-local static.
+class AheadLoader {
+public:
+    AheadLoader() = default;
+    AheadLoader(const AheadLoader&) = delete;
+    AheadLoader& operator=(const AheadLoader&) = delete;
+    ~AheadLoader() {
+        if (m_Thread.joinable()) {
+            m_Thread.join();
+        }
+    }
+
+    template <typename Load>
+    void Start(Load load) {
+        if (!m_Thread.joinable()) {
+            m_Thread = std::thread(std::move(load));
+        }
+    }
+
+private:
+    std::thread m_Thread;
 };
 
 } // namespace pellmoor

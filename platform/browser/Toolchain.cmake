@@ -39,4 +39,4 @@ set(PELLMOOR_SDL_LIBS pellmoor_browser_sdl)
 
 set(PELLMOOR_REPLACED_REMOTE_CONFIG "/CurlRemoteConfig\\.cpp$" "/ScriptedRemoteConfig\\.cpp$" "/WorkerPool\\.cpp$")
 set(PELLMOOR_REPLACED_WEB "/CurlPictureDownloader\\.cpp$")
-set(PELLMOOR_REPLACED_SDL "/FontLookup\\.cpp$" "/MixerLibrary\\.cpp$")
+set(PELLMOOR_REPLACED_SDL "/FontLookup\\.cpp$" "/MixerLibrary\\.cpp$" "/MediaLibraries\\.cpp$")

@@ -3,8 +3,8 @@
 
 #include "engine/io/Log.h"
 #include "platform/sdl/FontLookup.h"
+#include "platform/sdl/MediaLibraries.h"
 
-#include <SDL_ttf.h>
 #include <algorithm>
 
 namespace pellmoor::sdl {
@@ -18,8 +18,8 @@ constexpr int kMaxStrikes = 16;
 } // namespace
 
 FontLibrary::FontLibrary(Log& log, bool colorEmoji) {
-    if (TTF_Init() != 0) {
-        log.Error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + TTF_GetError());
+    if (Text().Init() != 0) {
+        log.Error(std::string("Text cannot be drawn: SDL_ttf did not start: ") + SDL_GetError());
         return;
     }
     m_TtfReady = true;
@@ -47,17 +47,17 @@ void FontLibrary::OpenEmoji(const std::string& path) {
     if (path.empty()) {
         return;
     }
-    m_Emoji = TTF_OpenFont(path.c_str(), 0);
+    m_Emoji = Text().OpenFont(path.c_str(), 0);
     if (m_Emoji == nullptr) {
         return; // text is drawn as without the face, its boxes included
     }
     // For a bitmap face SDL_ttf reads the size as an index into its fixed sizes and clamps it, so
     // the strikes are the heights seen until an index repeats the last one.
     for (int index = 0; index < kMaxStrikes; ++index) {
-        if (TTF_SetFontSize(m_Emoji, index) != 0) {
+        if (Text().SetFontSize(m_Emoji, index) != 0) {
             break;
         }
-        const int height = TTF_FontHeight(m_Emoji);
+        const int height = Text().FontHeight(m_Emoji);
         if (!m_EmojiStrikes.empty() && height == m_EmojiStrikes.back()) {
             break;
         }
@@ -67,7 +67,7 @@ void FontLibrary::OpenEmoji(const std::string& path) {
     // sizes are no use, and the bitmap faces Debian ships are what this is for.
     if (m_EmojiStrikes.empty() || m_EmojiStrikes.size() == static_cast<size_t>(kMaxStrikes)) {
         m_EmojiStrikes.clear();
-        TTF_CloseFont(m_Emoji);
+        Text().CloseFont(m_Emoji);
         m_Emoji = nullptr;
         return;
     }
@@ -94,7 +94,7 @@ TTF_Font* FontLibrary::Emoji(int lineHeight, int* strikeHeight) {
     if (pick < 0) {
         pick = largest;
     }
-    if (pick != m_EmojiStrike && TTF_SetFontSize(m_Emoji, pick) == 0) {
+    if (pick != m_EmojiStrike && Text().SetFontSize(m_Emoji, pick) == 0) {
         m_EmojiStrike = pick;
     }
     if (strikeHeight != nullptr) {
@@ -105,23 +105,23 @@ TTF_Font* FontLibrary::Emoji(int lineHeight, int* strikeHeight) {
 
 FontLibrary::~FontLibrary() {
     if (m_Regular != nullptr) {
-        TTF_CloseFont(m_Regular);
+        Text().CloseFont(m_Regular);
     }
     if (m_Bold != nullptr) {
-        TTF_CloseFont(m_Bold);
+        Text().CloseFont(m_Bold);
     }
     if (m_Emoji != nullptr) {
-        TTF_CloseFont(m_Emoji);
+        Text().CloseFont(m_Emoji);
     }
     if (m_TtfReady) {
-        TTF_Quit();
+        Text().Quit();
     }
 }
 
 TTF_Font* FontLibrary::Open(const std::string& path, Log& log) {
-    TTF_Font* font = TTF_OpenFont(path.c_str(), kOpenSize);
+    TTF_Font* font = Text().OpenFont(path.c_str(), kOpenSize);
     if (font == nullptr) {
-        log.Error("Text cannot be drawn: cannot open the font " + path + ": " + TTF_GetError());
+        log.Error("Text cannot be drawn: cannot open the font " + path + ": " + SDL_GetError());
     }
     return font;
 }
@@ -133,7 +133,7 @@ TTF_Font* FontLibrary::Face(bool bold, int pixelSize) {
     }
     pixelSize = std::max(pixelSize, 1);
     int& current = bold ? m_BoldSize : m_RegularSize;
-    if (current != pixelSize && TTF_SetFontSize(font, pixelSize) == 0) {
+    if (current != pixelSize && Text().SetFontSize(font, pixelSize) == 0) {
         current = pixelSize;
     }
     return font;

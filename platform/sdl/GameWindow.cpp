@@ -4,12 +4,14 @@
 #include "platform/sdl/GameWindow.h"
 
 #include "engine/core/Engine.h"
+#include "engine/core/LaunchTimeline.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/FontLookup.h"
 #include "platform/sdl/FramePacer.h"
 #include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/InputTranslator.h"
+#include "platform/sdl/MediaLibraries.h"
 #include "platform/sdl/MixerLibrary.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "platform/sdl/SdlAudioBackend.h"
@@ -211,6 +213,7 @@ std::optional<std::string> GameWindow::Open() {
         AvoidSessionBusLaunch(); // before the helper threads below
     }
     LoadMixerAhead();
+    LoadMediaAhead();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's
     // font lookup below finds fontconfig ready. Waited for when it goes out of scope, on every return.
@@ -240,6 +243,7 @@ std::optional<std::string> GameWindow::Open() {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
     SDL_SetWindowMinimumSize(s.window, 180, 320);
+    MarkLaunchStep("window");
     const bool chosenByUser = driverHint != nullptr;
     if (!chosenByUser && !HasGpuDevice()) {
         SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
@@ -272,7 +276,9 @@ std::optional<std::string> GameWindow::Open() {
     // The software renderer presents by copying to the window, which never waits for the display.
     s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcmp(info.name, "software") != 0;
     s.pacer = std::make_unique<FramePacer>(s.vsync);
+    MarkLaunchStep("renderer");
     fontLookup.Wait();
+    MarkLaunchStep("fonts");
     s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
     s.scene->KeepLargePicturesIn(m_Options.pictureDir);
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
@@ -283,7 +289,11 @@ std::optional<std::string> GameWindow::Open() {
     auto audio = std::make_unique<SdlAudioBackend>(m_Options.contentDir + "/audio", m_Engine.GetLog(),
                                                    m_Options.acceptDummyAudio, m_Options.audioFormat);
     s.audio = audio.get();
+    if (m_Options.endsWithProcess) {
+        audio->LeaveDriverToProcessExit();
+    }
     m_Engine.SetAudioBackend(std::move(audio));
+    MarkLaunchStep("audio");
 
     m_Engine.SetRenderHook([this] {
         State& st = *m_State;
@@ -296,7 +306,14 @@ std::optional<std::string> GameWindow::Open() {
         if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
             return;
         }
+        const bool first = st.framesPresented == 0;
+        if (first) {
+            MarkLaunchStep("first-frame-logic");
+        }
         st.scene->Draw(m_Engine, st.mapping);
+        if (first) {
+            MarkLaunchStep("first-frame-drawn");
+        }
         if (st.capture) {
             int w = 0;
             int h = 0;
@@ -315,6 +332,9 @@ std::optional<std::string> GameWindow::Open() {
         st.shownSignature = signature;
         st.redrawNeeded = false;
         ++st.framesPresented;
+        if (first) {
+            MarkLaunchStep("first-frame-presented");
+        }
     });
     int pixelsW = 0;
     int pixelsH = 0;

@@ -4,11 +4,11 @@
 #include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
+#include "platform/sdl/MediaLibraries.h"
 #include "platform/sdl/PictureDiskCache.h"
 #include "platform/web/RuntimeSprites.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <filesystem>
 
@@ -177,19 +177,19 @@ ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int
     }
     if (!svg.empty()) {
         if (SDL_RWops* bytes = SDL_RWFromConstMem(svg.data(), static_cast<int>(svg.size()))) {
-            surface = IMG_LoadSizedSVG_RW(bytes, width, height);
+            surface = Images().LoadSizedSVG_RW(bytes, width, height);
             SDL_RWclose(bytes);
         }
     } else if (vector) {
         if (SDL_RWops* file = SDL_RWFromFile(path.c_str(), "rb")) {
-            surface = IMG_LoadSizedSVG_RW(file, width, height);
+            surface = Images().LoadSizedSVG_RW(file, width, height);
             SDL_RWclose(file);
         }
     } else {
-        surface = IMG_Load(path.c_str());
+        surface = Images().Load(path.c_str());
     }
     if (surface == nullptr) {
-        decoded.error = IMG_GetError();
+        decoded.error = SDL_GetError();
         return decoded;
     }
     // Decoders hand over bytes in RGBA order; in ARGB the software renderer copies and blends them

@@ -4,7 +4,6 @@
 #include "engine/io/DynamicLibrary.h"
 
 #include <SDL.h>
-#include <thread>
 
 namespace pellmoor::sdl {
 
@@ -28,11 +27,6 @@ FunctionTable<MixerLibrary> Load() {
     return loaded;
 }
 
-// Joined when statics are destroyed, so an early exit never leaves the loader mid-way.
-struct AheadLoader {
-    std::jthread thread;
-};
-
 } // namespace
 
 const MixerLibrary* Mixer(std::string* why) {
@@ -47,9 +41,7 @@ void LoadMixerAhead() {
         return; // no device will be opened, so nothing will play through the mixer
     }
     static AheadLoader ahead;
-    if (!ahead.thread.joinable()) {
-        ahead.thread = std::jthread([] { Mixer(); });
-    }
+    ahead.Start([] { Mixer(); });
 }
 
 } // namespace pellmoor::sdl

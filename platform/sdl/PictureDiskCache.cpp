@@ -2,9 +2,9 @@
 #include "platform/sdl/PictureDiskCache.h"
 
 #include "engine/io/AtomicFile.h"
+#include "platform/sdl/MediaLibraries.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -42,7 +42,7 @@ std::uint64_t Key(const std::string& svgBytes, int width, int height) {
     for (const char c : svgBytes) {
         hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001B3ull;
     }
-    const SDL_version* image = IMG_Linked_Version();
+    const SDL_version* image = Images().Linked_Version();
     hash = Mix(hash, static_cast<std::uint64_t>(width) << 32 | static_cast<std::uint32_t>(height));
     return Mix(hash, static_cast<std::uint64_t>(image->major) << 16 | image->minor << 8 | image->patch);
 }

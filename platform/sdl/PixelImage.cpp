@@ -1,14 +1,15 @@
 // Reads a PNG back into plain RGBA bytes (PixelImage.h). Dependencies: SDL2, SDL2_image.
 #include "platform/sdl/PixelImage.h"
 
+#include "platform/sdl/MediaLibraries.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
 
 namespace pellmoor::sdl {
 
 std::optional<PixelImage> LoadPng(const std::string& path) {
-    SDL_Surface* loaded = IMG_Load(path.c_str());
+    SDL_Surface* loaded = Images().Load(path.c_str());
     if (loaded == nullptr) {
         return std::nullopt;
     }

@@ -80,6 +80,10 @@ SdlAudioBackend::~SdlAudioBackend() {
         m_Mix->CloseAudio();
         m_Mix->Quit();
     }
+    const char* driver = m_SubsystemStarted ? SDL_GetCurrentAudioDriver() : nullptr;
+    if (m_LeaveDriverToExit && driver != nullptr && SDL_strcmp(driver, "alsa") == 0) {
+        return;
+    }
     if (m_SubsystemStarted) {
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         // The last one out shuts SDL down whole, which also closes its D-Bus connection.

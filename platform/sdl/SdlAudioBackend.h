@@ -56,6 +56,12 @@ public:
     // The app went to the background (true) or came back: everything pauses and resumes.
     void SetPaused(bool paused);
 
+    // For the process's own exit: the device still closes, but SDL's ALSA driver is left running.
+    // It looks for new devices on a thread that sleeps 100 ms at a time, and quitting the driver
+    // waits for that thread to wake, which would hold the exit up to 100 ms for nothing the
+    // player keeps; the process's end stops the thread instead.
+    void LeaveDriverToProcessExit() { m_LeaveDriverToExit = true; }
+
     // The channel a source's own clip plays on, or -1; for tests.
     int SourceChannel(const AudioSource& source) const;
     // Channels still sounding a one-shot of this source; for tests.
@@ -69,6 +75,7 @@ private:
     Log& m_Log;
     bool m_SubsystemStarted = false;
     bool m_Open = false;
+    bool m_LeaveDriverToExit = false;
     const MixerLibrary* m_Mix = nullptr; // once a device was found
     int m_BytesPerSecond = 0;
     NullAudioBackend m_Silent;

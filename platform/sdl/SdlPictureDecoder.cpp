@@ -1,8 +1,9 @@
 // SDL_image decoding for SdlPictureDecoder.h. Dependencies: SDL2, SDL2_image.
 #include "platform/sdl/SdlPictureDecoder.h"
 
+#include "platform/sdl/MediaLibraries.h"
+
 #include <SDL.h>
-#include <SDL_image.h>
 #include <climits>
 #include <cstring>
 #include <memory>
@@ -16,24 +17,22 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, decltype(&SDL_FreeSurface)>;
 SurfacePtr Load(SDL_RWops* source, const PictureProbe& probe, PixelSize size) {
     switch (probe.format) {
     case PictureFormat::Png:
-        return {IMG_LoadPNG_RW(source), &SDL_FreeSurface};
+        return {Images().LoadPNG_RW(source), &SDL_FreeSurface};
     case PictureFormat::Jpeg:
-        return {IMG_LoadJPG_RW(source), &SDL_FreeSurface};
+        return {Images().LoadJPG_RW(source), &SDL_FreeSurface};
     case PictureFormat::WebP:
-        return {IMG_LoadWEBP_RW(source), &SDL_FreeSurface};
+        return {Images().LoadWEBP_RW(source), &SDL_FreeSurface};
     case PictureFormat::Svg:
-        return {IMG_LoadSizedSVG_RW(source, size.width, size.height), &SDL_FreeSurface};
+        return {Images().LoadSizedSVG_RW(source, size.width, size.height), &SDL_FreeSurface};
     }
     return {nullptr, &SDL_FreeSurface};
 }
 
 } // namespace
 
-SdlPictureDecoder::SdlPictureDecoder() {
-    // The loaders note that they are ready the first time they run; doing it here, once, keeps that
-    // note from being written by two download threads at the same moment.
-    IMG_Init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
-}
+// SDL_image is opened by the first decode, not here: a launch that downloads no picture never needs
+// it, and Images() readies its loaders once before any download thread can use them.
+SdlPictureDecoder::SdlPictureDecoder() = default;
 
 std::optional<Texture2D> SdlPictureDecoder::Decode(std::string_view bytes, const PictureProbe& probe,
                                                    PixelSize size, std::string& error) const {
@@ -59,7 +58,7 @@ std::optional<Texture2D> SdlPictureDecoder::DecodeOnThisThread(std::string_view 
     SurfacePtr loaded = Load(source, probe, size);
     SDL_RWclose(source);
     if (!loaded) {
-        error = IMG_GetError();
+        error = SDL_GetError();
         return std::nullopt;
     }
     // An SVG is fitted inside the size asked for, keeping its shape, and may come out a pixel short.

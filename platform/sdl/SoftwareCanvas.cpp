@@ -4,10 +4,10 @@
 
 #include "engine/core/Engine.h"
 #include "engine/io/AtomicFile.h"
+#include "platform/sdl/MediaLibraries.h"
 #include "platform/sdl/SceneRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -87,8 +87,8 @@ std::optional<std::string> SoftwareCanvas::SavePng(Engine& engine, const std::st
         SDL_FreeRW(rw);
         return 0;
     };
-    if (IMG_SavePNG_RW(m_State->surface, out, 1) != 0) {
-        return "cannot encode " + path + ": " + IMG_GetError();
+    if (Images().SavePNG_RW(m_State->surface, out, 1) != 0) {
+        return "cannot encode " + path + ": " + SDL_GetError();
     }
     if (std::string error = WriteWholeFile(path, png); !error.empty()) {
         return error;

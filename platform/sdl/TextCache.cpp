@@ -3,9 +3,9 @@
 #include "platform/sdl/TextCache.h"
 
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/MediaLibraries.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -49,7 +49,7 @@ Faces FacesAt(FontLibrary& fonts, bool bold, int pixelSize) {
     if (faces.main == nullptr) {
         return faces;
     }
-    faces.lineHeight = TTF_FontHeight(faces.main);
+    faces.lineHeight = Text().FontHeight(faces.main);
     faces.emoji = fonts.Emoji(faces.lineHeight, &faces.strikeHeight);
     if (faces.strikeHeight <= 0) {
         faces.emoji = nullptr;
@@ -124,8 +124,8 @@ std::vector<Run> Runs(const Faces& faces, std::string_view line) {
             const std::string_view selector = line.substr(next, 3);
             const bool asEmoji =
                 selector == "\xEF\xB8\x8F" || (selector != "\xEF\xB8\x8E" && PrefersEmoji(cp));
-            emoji = TTF_GlyphIsProvided32(faces.emoji, cp) != 0 &&
-                    (asEmoji || TTF_GlyphIsProvided32(faces.main, cp) == 0);
+            emoji = Text().GlyphIsProvided32(faces.emoji, cp) != 0 &&
+                    (asEmoji || Text().GlyphIsProvided32(faces.main, cp) == 0);
         }
         if (!runs.empty() && runs.back().emoji == emoji) {
             runs.back().end = next;
@@ -144,7 +144,7 @@ int RunWidth(const Faces& faces, std::string_view line, const Run& run) {
     const std::string text(line.substr(run.begin, run.end - run.begin));
     int w = 0;
     int h = 0;
-    TTF_SizeUTF8(run.emoji ? faces.emoji : faces.main, text.c_str(), &w, &h);
+    Text().SizeUTF8(run.emoji ? faces.emoji : faces.main, text.c_str(), &w, &h);
     if (!run.emoji) {
         return w;
     }
@@ -221,7 +221,7 @@ void ScaleOver(SDL_Surface* src, SDL_Surface* dst, const SDL_Rect& to) {
 SDL_Surface* RenderLine(const Faces& faces, const std::string& line, SDL_Color ink) {
     const std::vector<Run> runs = Runs(faces, line);
     if (runs.size() == 1 && !runs[0].emoji) {
-        return TTF_RenderUTF8_Blended(faces.main, line.c_str(), ink);
+        return Text().RenderUTF8_Blended(faces.main, line.c_str(), ink);
     }
     const int width = Width(faces, line);
     SDL_Surface* surface =
@@ -232,7 +232,8 @@ SDL_Surface* RenderLine(const Faces& faces, const std::string& line, SDL_Color i
         const Run& run = runs[i];
         const int runWidth = RunWidth(faces, line, run);
         const std::string text = line.substr(run.begin, run.end - run.begin);
-        SDL_Surface* part = TTF_RenderUTF8_Blended(run.emoji ? faces.emoji : faces.main, text.c_str(), ink);
+        SDL_Surface* part =
+            Text().RenderUTF8_Blended(run.emoji ? faces.emoji : faces.main, text.c_str(), ink);
         if (part != nullptr && run.emoji) {
             // Kept in proportion: the strike's height becomes the line's.
             const int partWidth = static_cast<int>(
@@ -355,7 +356,7 @@ Layout LayOut(const Faces& faces, const std::string& text, bool wrap, int width)
         layout.widths.push_back(Width(faces, line));
         layout.maxWidth = std::max(layout.maxWidth, layout.widths.back());
     }
-    layout.lineSkip = TTF_FontLineSkip(faces.main);
+    layout.lineSkip = Text().FontLineSkip(faces.main);
     layout.height = static_cast<int>(layout.lines.size() - 1) * layout.lineSkip + faces.lineHeight;
     return layout;
 }

@@ -17,7 +17,9 @@
 #include <fstream>
 #include <gtest/gtest.h>
 #include <sstream>
+#include <string>
 #include <sys/wait.h>
+#include <vector>
 
 namespace pellmoor::test {
 namespace {
@@ -226,7 +228,8 @@ TEST(GameWindowProgram, RunsFramesInAWindowAndExitsCleanly) {
     // The display's own renderer this time (GL through Mesa under Xvfb). Mesa's driver loses memory of
     // its own at exit, which a sanitizer build would report, so leak checking is off for this child.
     const char* asan = std::getenv("ASAN_OPTIONS");
-    const std::string command = "SDL_AUDIODRIVER=dummy ASAN_OPTIONS='" + std::string(asan ? asan : "") +
+    const std::string command = "SDL_AUDIODRIVER=dummy PELLMOOR_LAUNCH_TIMELINE=1 ASAN_OPTIONS='" +
+                                std::string(asan ? asan : "") +
                                 ":detect_leaks=0' '" PELLMOOR_BINARY "' --frames 30 --data '" + dir.Path() +
                                 "' --content '" + kContentDir + "' 2>'" + errors + "'";
     const int status = std::system(command.c_str());
@@ -237,6 +240,28 @@ TEST(GameWindowProgram, RunsFramesInAWindowAndExitsCleanly) {
     EXPECT_EQ(WEXITSTATUS(status), 0) << log.str();
     EXPECT_NE(log.str().find("Window 450x800"), std::string::npos) << log.str();
     EXPECT_EQ(log.str().find("not built yet"), std::string::npos);
+    // The benchmark's launch timeline: every step once, in launch order, the first frame's only once
+    // in thirty frames.
+    std::vector<std::string> steps;
+    std::istringstream lines(log.str());
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("launch-step name=", 0) == 0) {
+            steps.push_back(line.substr(17, line.find(' ', 17) - 17));
+        }
+    }
+    const std::vector<std::string> expected = {"main",
+                                               "display",
+                                               "content",
+                                               "services",
+                                               "window",
+                                               "renderer",
+                                               "fonts",
+                                               "audio",
+                                               "first-scene",
+                                               "first-frame-logic",
+                                               "first-frame-drawn",
+                                               "first-frame-presented"};
+    EXPECT_EQ(steps, expected) << log.str();
 }
 
 } // namespace

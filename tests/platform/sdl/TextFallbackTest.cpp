@@ -4,10 +4,10 @@
 // display needed.
 #include "engine/io/Log.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/MediaLibraries.h"
 #include "platform/sdl/TextCache.h"
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 #include <algorithm>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -189,7 +189,7 @@ TEST_F(TextFallbackTest, WithoutTheEmojiFontTextIsDrawnAsDejaVuAloneDrawsIt) {
         TTF_Font* face = without->fonts.Face(false, 40);
         int w = 0;
         int h = 0;
-        ASSERT_EQ(TTF_SizeUTF8(face, text.c_str(), &w, &h), 0);
+        ASSERT_EQ(Text().SizeUTF8(face, text.c_str(), &w, &h), 0);
         EXPECT_EQ(alone.block.width, w) << text;
     }
     // Text the emoji font has nothing to do with is the same picture either way.
