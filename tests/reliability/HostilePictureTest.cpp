@@ -81,9 +81,13 @@ public:
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
 
+    // However loaded the machine, a transfer on loopback ends well within this.
+    static constexpr std::chrono::seconds kPatience{30};
+
     // Frames until the log holds `text` (kept across calls); false if it never came.
     bool FramesUntilLogged(const std::string& text) {
-        for (int i = 0; i < 600; ++i) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (std::chrono::steady_clock::now() < deadline) {
             const Json log = Ask("log");
             for (const Json& line : log["lines"]) {
                 m_Log.push_back(line.value("text", ""));
@@ -177,7 +181,8 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
         ASSERT_TRUE(run.started);
         if (c.logged[0] == '\0') {
             bool opened = false;
-            for (int i = 0; i < 600 && !opened; ++i) {
+            const auto deadline = std::chrono::steady_clock::now() + PromotionRun::kPatience;
+            while (!opened && std::chrono::steady_clock::now() < deadline) {
                 run.Moment();
                 opened = run.PictureOpened();
             }
@@ -211,7 +216,8 @@ TEST(HostilePictureTest, APictureThatTricklesInHoldsUpNeitherPlayNorTheExit) {
     HostileServer server(trickle);
     PromotionRun run(server.Url("/slow.png"));
     ASSERT_TRUE(run.started);
-    for (int i = 0; i < 1000 && server.Connections() == 0; ++i) {
+    const auto deadline = std::chrono::steady_clock::now() + PromotionRun::kPatience;
+    while (server.Connections() == 0 && std::chrono::steady_clock::now() < deadline) {
         run.Moment();
     }
     ASSERT_EQ(server.Connections(), 1);
