@@ -1,9 +1,9 @@
 #include "game/scenes/ContributionsUi.h"
 
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/io/Utf8.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/Content.h"
 #include "game/contributions/Comment.h"
 #include "game/contributions/CommentListLayout.h"
 #include "game/contributions/CommentsManager.h"

@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/Content.h"
 #include "game/engagement/CrossPromotionInit.h"
 #include "game/engagement/Rate.h"
 #include "game/scenes/SceneStyle.h"

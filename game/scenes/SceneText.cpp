@@ -1,6 +1,6 @@
 #include "game/scenes/SceneText.h"
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 

@@ -1,7 +1,7 @@
 // Label texts in the language in force when a scene is built, English when none is set yet.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "game/scenes/SceneStyle.h"
 
 #include <array>

@@ -4,13 +4,13 @@
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/driver/Driver.h"
-#include "engine/io/Content.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/FallbackAdsManager.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
 
 namespace pellmoor {

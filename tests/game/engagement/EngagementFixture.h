@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/FrameInput.h"
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
 #include "platform/review/ScriptedReviewService.h"
 #include "platform/sdl/SdlPictureDecoder.h"

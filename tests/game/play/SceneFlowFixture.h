@@ -3,7 +3,7 @@
 #pragma once
 
 #include "engine/core/FrameInput.h"
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
 #include "support/TestEngine.h"
 

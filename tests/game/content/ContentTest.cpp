@@ -1,4 +1,4 @@
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include "engine/io/Utf8.h"
 

@@ -1,10 +1,10 @@
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
-#include "engine/io/PlainCategoryReader.h"
 #include "engine/io/Utf8.h"
+#include "game/content/PlainCategoryReader.h"
 
 #include <algorithm>
 #include <cmath>
