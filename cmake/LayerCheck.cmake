@@ -13,6 +13,7 @@ endif()
 set(_rules
   "^engine/,^(game|platform|app|tests)/,,the engine sees nothing of the platform or the game"
   "^game/,^(platform/(sdl|curl|browser)|app|tests)/,,the game sees the engine and the platform's interfaces only"
+  "^game/[^/]+/,^game/scenes/,^game/scenes/,the scene builders depend on the game's subsystems, never the reverse"
   "^platform/,^(game|app|tests)/,^platform/browser/,the platform sees nothing of the game"
   "^platform/,^platform/browser/,^platform/browser/,the desktop's layers never reach the page's"
   "^app/,^tests/,,the program ships no test code"

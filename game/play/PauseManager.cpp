@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/engagement/Rate.h"
+#include "game/play/SceneIndex.h"
 #include "game/play/UITransitionManager.h"
-#include "game/scenes/MainMenuScene.h"
 
 namespace pellmoor {
 

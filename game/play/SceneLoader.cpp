@@ -5,8 +5,8 @@
 #include "game/ads/AdmobManager.h"
 #include "game/engagement/CrossPromotionInit.h"
 #include "game/engagement/Rate.h"
+#include "game/play/SceneIndex.h"
 #include "game/play/UITransitionManager.h"
-#include "game/scenes/GameplayScene.h"
 #include "platform/web/UrlOpener.h"
 
 #ifndef PELLMOOR_DEVELOPER_PAGE_URL
