@@ -1,6 +1,6 @@
 // The comment board and the suggestion form end to end, through the automation driver of the real
 // program: taps and typing as a player makes them, the device clock fixed on the command line.
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The question loop end to end, through the automation driver of the real program: choose a
 // category, vote, read the shares, move on, skip.
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 // The scene flow end to end, through the automation driver of the real program: the language panel,
 // the menu, into play, the pause panel, back to the menu, the developer page and the quit question.
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <cstdio>
 #include <fstream>

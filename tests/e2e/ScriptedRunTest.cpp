@@ -1,7 +1,7 @@
 // `--script FILE`: the benchmarks play driver commands from a file in the window or headless. Here
 // headless: the answers come on stdout as the driver's would, the end of the file quits, and the
 // option refuses to share standard input's role with `--driver`.
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <cstdio>
 #include <fstream>

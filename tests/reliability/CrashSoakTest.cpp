@@ -4,8 +4,8 @@
 // complete and hold a value the game had or was about to write; the next launch must read exactly
 // that value and find nothing to set aside.
 #include "engine/io/AtomicFile.h"
-#include "reliability/support/GameProcess.h"
-#include "support/TestEngine.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
 
 #include <atomic>
 #include <chrono>

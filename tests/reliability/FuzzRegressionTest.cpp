@@ -2,7 +2,7 @@
 // fuzz/corpus so every fuzz run starts from them too).
 #include "game/content/Content.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "support/ContentInMemory.h"
+#include "tests/support/ContentInMemory.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

@@ -4,10 +4,10 @@
 // why, every receiving field as it was and FetchDone down. Then the same never-ending body through
 // the real program, whose frames and exit must not wait for it.
 #include "game/config/FBRemoteConfigManager.h"
-#include "game/config/RemoteConfigRig.h"
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "reliability/support/GameProcess.h"
-#include "reliability/support/HostileServer.h"
+#include "tests/game/config/RemoteConfigRig.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/reliability/support/HostileServer.h"
 
 #include <chrono>
 #include <functional>

@@ -1,4 +1,4 @@
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <atomic>
 #include <unistd.h>

@@ -3,10 +3,10 @@
 // banner.
 #include "game/ads/AdmobManager.h"
 
-#include "AdsFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/ads/FallbackAdsManager.h"
 #include "game/ads/TestAdShow.h"
+#include "tests/game/ads/AdsFixture.h"
 
 #include <cmath>
 

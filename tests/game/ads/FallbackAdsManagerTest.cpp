@@ -2,8 +2,8 @@
 // after a completed show, and the reward that only a rewarded video watched to the end pays.
 #include "game/ads/FallbackAdsManager.h"
 
-#include "AdsFixture.h"
 #include "engine/core/SceneObject.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace pellmoor {
 namespace {

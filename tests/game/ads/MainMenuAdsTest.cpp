@@ -1,6 +1,5 @@
 // The ads as the real main menu carries them, with the scripted networks: the launch overlay, the
 // starter sequence run twice, and the long-lived managers across a trip to play and back.
-#include "AdsFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/driver/Driver.h"
@@ -12,6 +11,7 @@
 #include "game/ads/TestAdShow.h"
 #include "game/content/Content.h"
 #include "platform/device/Device.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace pellmoor {
 namespace {

@@ -5,7 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/audio/AudioScenery.h"
 #include "game/scenes/SceneStyle.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

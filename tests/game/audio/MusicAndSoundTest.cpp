@@ -13,11 +13,11 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundMusicButtonControll.h"
 #include "game/play/GameManager.h"
-#include "game/play/SceneFlowFixture.h"
 #include "game/play/SceneLoader.h"
 #include "game/play/UITransitionManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <algorithm>
 

@@ -1,8 +1,8 @@
-#include "RemoteConfigRig.h"
 #include "game/ads/TestAdShow.h"
 #include "platform/device/Device.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "platform/remote_config/support/LoopbackServer.h"
+#include "tests/game/config/RemoteConfigRig.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
 
 #include <ctime>
 #include <filesystem>

@@ -2,7 +2,7 @@
 // anyone with files in memory read them one by one (LoadContentFrom). Both must give the same
 // content, and for broken content the same first fault, whichever files are broken.
 #include "game/content/Content.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <filesystem>
 #include <fstream>

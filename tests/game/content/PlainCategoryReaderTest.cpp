@@ -3,7 +3,7 @@
 #include "game/content/PlainCategoryReader.h"
 
 #include "engine/io/AtomicFile.h"
-#include "support/ContentInMemory.h"
+#include "tests/support/ContentInMemory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -3,10 +3,10 @@
 // the pause it holds while open, and a fresh board on every visit.
 #include "game/contributions/CommentsManager.h"
 
-#include "ContributionsFixture.h"
 #include "engine/ui/Widgets.h"
 #include "game/contributions/CommentListLayout.h"
 #include "game/play/GameManager.h"
+#include "tests/game/contributions/ContributionsFixture.h"
 
 namespace pellmoor::test {
 namespace {

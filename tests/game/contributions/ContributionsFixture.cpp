@@ -1,4 +1,4 @@
-#include "ContributionsFixture.h"
+#include "tests/game/contributions/ContributionsFixture.h"
 
 #include "engine/driver/Driver.h"
 #include "engine/ui/UiSystem.h"

@@ -4,7 +4,7 @@
 
 #include "game/content/Content.h"
 #include "platform/device/Device.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -2,8 +2,8 @@
 // seconds the form stays locked before it closes and resets itself.
 #include "game/contributions/QuestionSubmitter.h"
 
-#include "ContributionsFixture.h"
 #include "engine/ui/Widgets.h"
+#include "tests/game/contributions/ContributionsFixture.h"
 
 namespace pellmoor::test {
 namespace {

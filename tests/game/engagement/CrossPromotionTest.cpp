@@ -5,12 +5,12 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
 #include "game/engagement/CrossPromotionInit.h"
-#include "game/engagement/EngagementFixture.h"
 #include "game/play/SceneLoader.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "platform/web/PictureSamples.h"
+#include "tests/game/engagement/EngagementFixture.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/platform/web/PictureSamples.h"
 
 #include <algorithm>
 

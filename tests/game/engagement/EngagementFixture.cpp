@@ -1,4 +1,4 @@
-#include "game/engagement/EngagementFixture.h"
+#include "tests/game/engagement/EngagementFixture.h"
 
 #include "engine/driver/Driver.h"
 #include "engine/ui/UiSystem.h"

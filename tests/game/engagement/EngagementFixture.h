@@ -14,7 +14,7 @@
 #include "platform/web/CurlPictureDownloader.h"
 #include "platform/web/RuntimeSprites.h"
 #include "platform/web/UrlOpener.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <chrono>
 #include <functional>

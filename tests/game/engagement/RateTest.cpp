@@ -4,10 +4,10 @@
 #include "game/engagement/Rate.h"
 
 #include "engine/io/Settings.h"
-#include "game/engagement/EngagementFixture.h"
 #include "game/play/GameManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/engagement/EngagementFixture.h"
 
 namespace pellmoor {
 namespace {

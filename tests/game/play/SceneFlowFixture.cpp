@@ -1,4 +1,4 @@
-#include "SceneFlowFixture.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioBackend.h"

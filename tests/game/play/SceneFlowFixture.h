@@ -5,7 +5,7 @@
 #include "engine/core/FrameInput.h"
 #include "game/content/Content.h"
 #include "platform/device/Device.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -5,7 +5,7 @@
 #include "game/audio/SoundController.h"
 #include "game/play/UITransitionManager.h"
 #include "game/scenes/TransitionOverlay.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -4,12 +4,12 @@
 // program run at the end takes whatever renderer the display offers.
 #include "platform/sdl/GameWindow.h"
 
-#include "SdlTestSupport.h"
 #include "engine/io/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/DemoScene.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/support/DemoScene.h"
 
 #include <SDL.h>
 #include <cstdlib>

@@ -4,7 +4,7 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

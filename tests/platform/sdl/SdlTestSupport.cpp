@@ -1,4 +1,4 @@
-#include "SdlTestSupport.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
 
 #include "engine/ui/UiSystem.h"
 
