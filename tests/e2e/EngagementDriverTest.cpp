@@ -1,3 +1,4 @@
+// Test labels: threads
 // The engagement features end to end through the real program under the automation driver: the
 // rate button and the store's dialog, the share sheet and its exact text, and the cross-promotion
 // picture from remote parameters served over loopback. Downloads take real time, so the picture is

@@ -1,3 +1,4 @@
+// Test labels: threads
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

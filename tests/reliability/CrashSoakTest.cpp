@@ -1,3 +1,4 @@
+// Test labels: threads
 // Crash safety of the stored settings, through the real program: the music switch is flipped over
 // and over while the game is killed with SIGKILL at seeded random moments (mid-start-up, mid-burst,
 // mid-write), 200 times over ten data folders at once. After every kill the settings file must be

@@ -1,3 +1,4 @@
+// Test labels: threads
 // Hostile cross-promotion pictures through the real program: the remote parameters (from a file)
 // switch the promotion on and point its picture at a loopback server that misbehaves. Starting a
 // game offers the picture; each hostile answer must end with the download's error text in the log,

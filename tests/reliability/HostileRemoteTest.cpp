@@ -1,3 +1,4 @@
+// Test labels: threads
 // Hostile remote parameters through the real client (libcurl against loopback servers) and the
 // game's remote configuration component: oversized values, wrong JSON types, invalid UTF-8 and
 // bodies that never end. Each must end as a failed fetch: the fetch lines, one warning that says

@@ -1,3 +1,4 @@
+// Test labels: threads
 // The ads as the real main menu carries them, with the scripted networks: the launch overlay, the
 // starter sequence run twice, and the long-lived managers across a trip to play and back.
 #include "engine/anim/Animation.h"

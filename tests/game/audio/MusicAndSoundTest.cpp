@@ -1,3 +1,4 @@
+// Test labels: threads
 // The music, the effects and the audio switch in the real game, both scenes built from the shipped
 // content, heard through the headless backend: what plays, what is muted, which picture the switch
 // shows and what is stored, across presses, scene loads and relaunches.

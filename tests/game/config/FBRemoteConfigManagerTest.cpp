@@ -1,3 +1,4 @@
+// Test labels: threads
 #include "game/ads/TestAdShow.h"
 #include "platform/device/Device.h"
 #include "platform/remote_config/RemoteDocument.h"

@@ -1,3 +1,4 @@
+// Test labels: threads
 // Built for ThreadSanitizer: the engine thread reads every receiving field each frame while the
 // client's workers write them, and a raised FetchDone must always come with a complete reading.
 #include "tests/game/config/RemoteConfigRig.h"

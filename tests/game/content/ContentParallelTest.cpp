@@ -1,3 +1,4 @@
+// Test labels: threads
 // A launch parses the category files on a few threads at once (LoadContent); the fuzz tests and
 // anyone with files in memory read them one by one (LoadContentFrom). Both must give the same
 // content, and for broken content the same first fault, whichever files are broken.

@@ -1,3 +1,4 @@
+// Test labels: threads
 #include "game/content/Content.h"
 
 #include "engine/io/Utf8.h"

@@ -1,3 +1,4 @@
+// Test labels: threads
 // How the board lays its rows out: each grows with its comment, they stack in posting order, the
 // list scrolls to either end and under the wheel or a finger, and the longest texts the fields let
 // through are drawn inside their rows in every language.

@@ -1,3 +1,4 @@
+// Test labels: threads
 // The comment board as a player meets it: the form's two refusals and their order, the row a post
 // adds, the badge in the colour of the last pick, the date of the scene load, emptying the board,
 // the pause it holds while open, and a fresh board on every visit.

@@ -1,3 +1,4 @@
+// Test labels: threads
 // The suggestion form: three accepted suggestions a run, refusals that wipe both fields, and the four
 // seconds the form stays locked before it closes and resets itself.
 #include "game/contributions/QuestionSubmitter.h"

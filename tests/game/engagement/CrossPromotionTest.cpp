@@ -1,3 +1,4 @@
+// Test labels: threads
 // The cross-promotion picture against loopback servers: when it is offered, how a download failure
 // is logged on every game start, and that a picture opens once a launch.
 #include "engine/anim/Animation.h"

@@ -1,3 +1,4 @@
+// Test labels: threads
 // The rating prompt in the real scenes: the automatic trigger against the remote threshold, the
 // order of an opening (the stored setting before any dialog), the pre-request, the review flow and
 // its error lines, and the two-second loading panel.

@@ -1,3 +1,4 @@
+// Test labels: threads
 // The share button's request: its title and the exact text handed on.
 #include "game/engagement/Share.h"
 

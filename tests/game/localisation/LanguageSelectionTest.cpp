@@ -1,3 +1,4 @@
+// Test labels: threads
 // The language code from the device and from the panel, the panel's closing and what each closing
 // hands over, and translated labels following the code.
 #include "engine/ui/Widgets.h"

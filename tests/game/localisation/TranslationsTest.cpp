@@ -1,3 +1,4 @@
+// Test labels: threads
 // The label texts: every key has six real texts, and every fixed label of both scenes is kept in
 // the current language by a translator holding the six texts of its key.
 #include "engine/ui/Widgets.h"

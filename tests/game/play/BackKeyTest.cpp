@@ -1,3 +1,4 @@
+// Test labels: threads
 // The back-key handler: the quit question in the main menu, held back until the starter sequence has
 // ended once, and the return to the scene before where a scene asks for it.
 #include "engine/anim/Animation.h"

@@ -1,3 +1,4 @@
+// Test labels: threads
 // The main menu's scene flow: the frame rate on every menu load, the way into play, the entrance and
 // the developer page.
 #include "engine/anim/Animation.h"

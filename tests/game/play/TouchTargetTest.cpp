@@ -1,3 +1,4 @@
+// Test labels: threads
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"

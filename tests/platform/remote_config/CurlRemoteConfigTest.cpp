@@ -1,3 +1,4 @@
+// Test labels: threads
 #include "platform/remote_config/CurlRemoteConfig.h"
 
 #include "engine/core/ServiceCalls.h"

@@ -1,3 +1,4 @@
+// Test labels: display threads
 // The window draws and presents only the frames whose picture changed: a still screen is presented
 // once however many frames the engine steps, an animating one every frame, and a window that was
 // exposed or resized is painted again. Taps injected alongside the window's own events (the

@@ -1,3 +1,4 @@
+// Test labels: display threads
 // The real window under a display (Xvfb in the test run): SDL events pushed into its queue go through
 // the same path as a player's clicks and keys. Skipped where there is no DISPLAY. In process the
 // window uses SDL's software renderer so the sanitizer build sees only this project's memory; the

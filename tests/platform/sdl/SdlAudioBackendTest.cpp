@@ -1,3 +1,4 @@
+// Test labels: threads
 // The SDL_mixer backend against SDL's dummy audio driver, which mixes to nowhere: what plays on
 // which channel, what loops, what mute does, and the silent fallback when there is no device.
 #include "platform/sdl/SdlAudioBackend.h"

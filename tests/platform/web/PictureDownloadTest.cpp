@@ -1,3 +1,4 @@
+// Test labels: threads
 // The picture download against loopback servers and local files, decoded by the window layer's
 // SDL_image decoder, as the app wires it.
 #include "engine/core/ServiceCalls.h"
