@@ -98,9 +98,18 @@ TEST_F(TransitionTest, ALaterRequestReplacesTheWaitingCallback) {
 }
 
 TEST_F(TransitionTest, CloseTransitionWithNothingWaitingDoesNothing) {
+    test::RunFrames(*engine, 30);
+    const std::string clip = Clip();
+    const float offset = OverlayOffset();
     manager->CloseTransition();
     test::RunFrames(*engine, 30);
-    SUCCEED();
+    EXPECT_EQ(Sounds(), 0u);
+    EXPECT_EQ(Clip(), clip);
+    EXPECT_EQ(OverlayOffset(), offset) << "the wipe stays out of the way";
+    int calls = 0;
+    manager->ShowTransition([&] { ++calls; });
+    test::RunFrames(*engine, 60);
+    EXPECT_EQ(calls, 1) << "the next transition still runs its own callback";
 }
 
 TEST_F(TransitionTest, ACallbackThatAsksForAnotherTransitionLosesTheNewCallback) {
