@@ -28,7 +28,7 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
               style::kFirstSide, 55.0f);
     MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
               style::kSecondSide, 55.0f);
-    TranslatedLabel(engine, overlay, "Title", TopBand(300.0f, 450.0f, style::kMargin), content, "GameTitle",
+    TranslatedLabel(engine, overlay, "Title", Band(300.0f, 450.0f, style::kMargin), content, "GameTitle",
                     "Pellmoor", 112.0f, true);
 
     SceneObject* bar =
@@ -36,7 +36,7 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
                   style::kSurfaceRaised, 10.0f);
     SceneObject* fill = MakeImage(engine, bar, "Fill", {{0, 0}, {0, 1}, {0, 0}, {0, 0}}, style::kText, 10.0f);
     bar->AddComponent<LaunchProgressBar>()->Fill = Handle<SceneObject>(fill);
-    TranslatedLabel(engine, overlay, "Loading", TopBand(810.0f, 870.0f, style::kMargin), content, "Loading",
+    TranslatedLabel(engine, overlay, "Loading", Band(810.0f, 870.0f, style::kMargin), content, "Loading",
                     "Loading", 32.0f, false, style::kTextMuted);
     overlay->SetActive(false);
     return overlay;

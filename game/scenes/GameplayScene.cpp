@@ -147,8 +147,7 @@ private:
 // its contrast while the card's colour steps back.
 SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, const char* veilName,
                              float top, Color color, bool shareOnTop, SceneObject*& veilOut) {
-    SceneObject* card =
-        MakeButton(engine, canvas, name, TopBand(top, top + kCardHeight, style::kMargin), color);
+    SceneObject* card = MakeButton(engine, canvas, name, Band(top, top + kCardHeight, style::kMargin), color);
     card->GetComponent<Button>()->interactable = false; // opened by the game once a question settles
     SceneObject* veil =
         MakeImage(engine, card, veilName, RectTransform::Fill(), style::kLoserShade, style::kCorner);
@@ -219,7 +218,7 @@ SceneObject* BuildPickMark(Engine& engine, SceneObject* holder, const char* name
 
 IncrementalValues* BuildShareLabel(Engine& engine, SceneObject* holder, const char* name, float top) {
     Label* label =
-        MakeLabel(engine, holder, name, TopBand(top, top + kShareHeight, style::kMargin), "", 96.0f, true);
+        MakeLabel(engine, holder, name, Band(top, top + kShareHeight, style::kMargin), "", 96.0f, true);
     label->minFontSize = 0.0f;
     auto* counter = label->Object().AddComponent<IncrementalValues>();
     counter->ValueTxt = Handle<Label>(label);
@@ -338,9 +337,9 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
     BuildEmbers(engine, embers);
 
     // The size at which the title fits in all six languages ("Escolha uma categoria" the longest).
-    TranslatedLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin), content, "PickCategory",
+    TranslatedLabel(engine, panel, "Title", Band(140, 226, style::kMargin), content, "PickCategory",
                     "Pick a category", 50.0f, true);
-    TranslatedLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin), content, "TapToStart",
+    TranslatedLabel(engine, panel, "Subtitle", Band(228, 276, style::kMargin), content, "TapToStart",
                     "Tap one to start", 28.0f, false, style::kTextMuted);
 
     // The whole list area takes presses and the wheel, the gaps between the cards too; it draws
@@ -353,7 +352,7 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
 
     const size_t count = content != nullptr ? content->categories.size() : 0;
     const size_t rows = (count + 1) / 2;
-    grid->Layout() = TopBand(0, rows * (kCategoryCardHeight + kCategoryGap));
+    grid->Layout() = Band(0, rows * (kCategoryCardHeight + kCategoryGap));
     for (size_t i = 0; i < count; ++i) {
         const CategoryContent& category = content->categories[i];
         const float x = style::kMargin + static_cast<float>(i % 2) * (kCategoryCardWidth + kCategoryGap);
@@ -445,7 +444,7 @@ SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameCont
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {560, 620}),
                                   style::kSurface, style::kCorner, true);
     AddPopIn(card, true);
-    TranslatedLabel(engine, card, "Title", TopBand(40, 120, 40), content, "Paused", "Paused", 52.0f, true);
+    TranslatedLabel(engine, card, "Title", Band(40, 120, 40), content, "Paused", "Paused", 52.0f, true);
 
     SceneObject* resume = PauseMenuButton(engine, card, "ResumeButton", 200, style::kText, style::kTextDark,
                                           content, "Resume", "Resume");
@@ -501,7 +500,7 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* canvas = MakeImage(engine, nullptr, "Canvas", RectTransform::Fill(), style::kBackground);
     MakeSprite(engine, canvas, "Backdrop", RectTransform::Fill(), "backdrop", false);
 
-    SceneObject* topBar = MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), style::kBar);
+    SceneObject* topBar = MakeImage(engine, canvas, "TopBar", Band(0, kTopBarHeight), style::kBar);
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
     // One line between the buttons: a long translation shrinks rather than breaking in two.
     TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {206, 16}, {-206, -16}}, content,

@@ -131,7 +131,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
     // The size at which the title fits in all six languages, so switching language keeps it.
-    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 112), content, "ChooseLanguage",
+    TranslatedLabel(engine, card, "Title", Band(44, 124, 112), content, "ChooseLanguage",
                     "Choose your language", 34.0f, true);
 
     for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
@@ -167,9 +167,9 @@ SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameConte
                             const Handle<HalvernBackFunc>& back) {
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "QuitGameUI", {600.0f, 420.0f}, panel);
-    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leaving already?",
-                    46.0f, true);
-    TranslatedLabel(engine, card, "Message", TopBand(136, 236, 48), content, "QuitMessage",
+    TranslatedLabel(engine, card, "Title", Band(48, 124, 40), content, "QuitTitle", "Leaving already?", 46.0f,
+                    true);
+    TranslatedLabel(engine, card, "Message", Band(136, 236, 48), content, "QuitMessage",
                     "There are plenty more dilemmas waiting for you.", 30.0f, false, style::kTextMuted);
 
     SceneObject* stay = MakeButton(engine, card, "QuitNo",
@@ -225,13 +225,13 @@ void BuildMainMenuScene(Engine& engine) {
     MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
               style::kSecondSide, 55.0f);
 
-    TranslatedLabel(engine, menu, "Title", TopBand(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
+    TranslatedLabel(engine, menu, "Title", Band(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
                     "GameTitle", "Pellmoor", 112.0f, true);
     // Narrower than the panels' cards, so no part of it shows beside one; at the one size in every
     // language, on a second line where it runs long.
     Label* tagline =
-        TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f),
-                        content, "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
+        TranslatedLabel(engine, menu, "Tagline", Band(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f), content,
+                        "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
     tagline->minFontSize = tagline->fontSize;
     tagline->valign = TextVAlign::Top;
 
