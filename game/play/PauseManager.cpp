@@ -38,7 +38,7 @@ void PauseManager::ResumeGame() {
 void PauseManager::BackToMainMenu() {
     Engine& engine = GetEngine();
     auto load = [&engine] { engine.LoadScene(kMainMenuSceneIndex); };
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowCloseTransition(std::move(load));
     } else {
         load();

@@ -21,7 +21,7 @@ std::string_view DeveloperPageURL() {
 
 void SceneLoader::OnFirstRun() {
     GetEngine().SetTargetFrameRate(kTargetFrameRate);
-    if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+    if (AdmobManager* ads = AdmobManager::Instance.Live()) {
         ads->HideBanner();
     }
 }
@@ -30,12 +30,12 @@ void SceneLoader::StartGame() {
     Engine& engine = GetEngine();
     auto load = [&engine] {
         // Asked for now so the picture downloads while the gameplay scene loads.
-        if (CrossPromotionInit* promotion = CrossPromotionInit::instance.Get().Get()) {
+        if (CrossPromotionInit* promotion = CrossPromotionInit::instance.Live()) {
             promotion->LoadImage();
         }
         engine.LoadScene(kGameplaySceneIndex);
     };
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowCloseTransition(std::move(load));
     } else {
         load();

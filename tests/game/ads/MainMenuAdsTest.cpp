@@ -73,7 +73,7 @@ TEST_F(MainMenuAdsTest, TheStarterSequenceShowsTheBannerEachTimeAndTheEntranceOn
     Launch();
     RunTo(14.5);
     ASSERT_NE(primary->Banner(), nullptr);
-    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get();
+    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live();
     ASSERT_NE(sequencer, nullptr);
 
     for (int run = 1; run <= 2; ++run) {
@@ -94,19 +94,19 @@ TEST_F(MainMenuAdsTest, TheStarterSequenceShowsTheBannerEachTimeAndTheEntranceOn
 TEST_F(MainMenuAdsTest, TheManagersLiveOnceAcrossPlayAndBackAndThePacingIsInBothScenes) {
     Launch();
     Frames(2);
-    AdmobManager* primaryManager = AdmobManager::Instance.Get().Get();
-    FallbackAdsManager* fallbackManager = FallbackAdsManager::instance.Get().Get();
-    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get();
+    AdmobManager* primaryManager = AdmobManager::Instance.Live();
+    FallbackAdsManager* fallbackManager = FallbackAdsManager::instance.Live();
+    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live();
     ASSERT_TRUE(primaryManager && fallbackManager && sequencer);
     for (const int scene : {1, 0}) {
         engine->LoadScene(scene);
         Frames(3);
-        EXPECT_EQ(AdmobManager::Instance.Get().Get(), primaryManager);
-        EXPECT_EQ(FallbackAdsManager::instance.Get().Get(), fallbackManager);
-        EXPECT_EQ(StartupAdSequencer::instance.Get().Get(), sequencer);
+        EXPECT_EQ(AdmobManager::Instance.Live(), primaryManager);
+        EXPECT_EQ(FallbackAdsManager::instance.Live(), fallbackManager);
+        EXPECT_EQ(StartupAdSequencer::instance.Live(), sequencer);
         EXPECT_EQ(engine->FindAllNamed("AdmobManager").size(), 1u);
         EXPECT_EQ(engine->FindAllNamed("LoadingUI").size(), 1u);
-        TestAdShow* pacing = TestAdShow::instance.Get().Get();
+        TestAdShow* pacing = TestAdShow::instance.Live();
         ASSERT_NE(pacing, nullptr);
         EXPECT_EQ(pacing->Object().SceneIndex(), scene);
         ASSERT_NE(pacing->LoadAdObject.Get(), nullptr);

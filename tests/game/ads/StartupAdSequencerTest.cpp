@@ -29,7 +29,7 @@ protected:
             overlay->SetActive(false);
             sequencer->LoadingUI = Handle<SceneObject>(overlay);
         });
-        return StartupAdSequencer::instance.Get().Get();
+        return StartupAdSequencer::instance.Live();
     }
     // The remote configuration has just finished a reading.
     static void RemoteValuesArrive() {

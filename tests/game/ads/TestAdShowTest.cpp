@@ -26,7 +26,7 @@ protected:
             }
         });
         Frames(2);
-        return TestAdShow::instance.Get().Get();
+        return TestAdShow::instance.Live();
     }
     int Requests() const { return fallback->CountCalls("Show"); }
     bool OverlayShown() const {

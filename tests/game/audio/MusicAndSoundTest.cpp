@@ -28,12 +28,12 @@ namespace {
 class MusicAndSoundTest : public SceneFlowTest {
 protected:
     AudioSource& Track() const {
-        MusicController* music = MusicController::instance.Get().Get();
+        MusicController* music = MusicController::instance.Live();
         EXPECT_NE(music, nullptr);
         return *music->src.Get();
     }
     AudioSource& Effects() const {
-        SoundController* sound = SoundController::instance.Get().Get();
+        SoundController* sound = SoundController::instance.Live();
         EXPECT_NE(sound, nullptr);
         return *sound->src.Get();
     }
@@ -158,7 +158,7 @@ TEST_F(MusicAndSoundTest, SceneLoadsKeepTheOneTrackPlayingAndTheMenuSwitchRestar
 TEST_F(MusicAndSoundTest, ThePlainTogglesStoreOnlyAndShowTheSoundPictures) {
     Launch("en");
     Frames(10);
-    ButtonActionController* toggles = ButtonActionController::Click.Get().Get();
+    ButtonActionController* toggles = ButtonActionController::Click.Live();
     ASSERT_NE(toggles, nullptr);
 
     toggles->BMusic(nullptr);
@@ -175,7 +175,7 @@ TEST_F(MusicAndSoundTest, ThePlainTogglesStoreOnlyAndShowTheSoundPictures) {
     EXPECT_EQ(SwitchPicture(), "music_off");
 
     Image picture;
-    toggles = ButtonActionController::Click.Get().Get();
+    toggles = ButtonActionController::Click.Live();
     const bool trackBefore = Track().IsPlaying();
     const bool muteBefore = Effects().Mute();
     for (const auto& [stored, sprite] : {std::pair{1, "sound_off"}, {0, "sound_on"}, {1, "sound_off"}}) {

@@ -87,7 +87,7 @@ TEST(FBRemoteConfigManagerTest, AReadingLandsAllTenValuesInTableOrderThenRaisesF
     EXPECT_FALSE(watcher->sawIncompleteReading);
     EXPECT_EQ(RemoteFields::Read(), test::NewFields());
     EXPECT_EQ(rig.Lines(), Joined({"Fetch completed successfully"}, ParameterLines(test::NewFields())));
-    EXPECT_EQ(FBRemoteConfigManager::instance.Get().Get(),
+    EXPECT_EQ(FBRemoteConfigManager::instance.Live(),
               rig.GetEngine().FindFirstOfType<FBRemoteConfigManager>());
     EXPECT_EQ(rig.GetEngine().FindFirstOfType<FBRemoteConfigManager>()->dependencyStatus(),
               DependencyStatus::Available);

@@ -49,7 +49,7 @@ protected:
         }));
     }
     std::string Trigger() const { return Promotion()->_imgAnimator->LastTrigger(); }
-    CrossPromotionInit* Promotion() const { return CrossPromotionInit::instance.Get().Get(); }
+    CrossPromotionInit* Promotion() const { return CrossPromotionInit::instance.Live(); }
     void CountDownloads() {
         for (const ServiceCall& call : engine->ServiceCalls().Take()) {
             m_Downloads += call.service == "web" ? 1 : 0;

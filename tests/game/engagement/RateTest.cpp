@@ -15,7 +15,7 @@ namespace {
 
 class RateTest : public test::EngagementTest {
 protected:
-    Rate* Current() const { return Rate::self.Get().Get(); }
+    Rate* Current() const { return Rate::self.Live(); }
     bool Rated() const { return engine->GetSettings().HasKey(Rate::kRatedKey); }
     bool Loading() const { return Shown("RateLoadingUI"); }
     static std::string ErrorLine(ReviewErrorCode code) {

@@ -14,7 +14,7 @@ namespace {
 
 class LanguageSelectionTest : public test::SceneFlowTest {
 protected:
-    LanguageManager& Manager() const { return *LanguageManager::instance.Get().Get(); }
+    LanguageManager& Manager() const { return *LanguageManager::instance.Live(); }
     LanguageChanger& Changer() const { return *engine->FindFirstOfType<LanguageChanger>(); }
     // Runs the wipe of the starter sequence to its end.
     void FinishStarterSequence() { Frames(60); }

@@ -25,7 +25,7 @@ protected:
             });
         }
         engine->StartWithScene(0);
-        manager = UITransitionManager::instance.Get().Get();
+        manager = UITransitionManager::instance.Live();
         ASSERT_NE(manager, nullptr);
     }
     SceneObject& Overlay() const { return *engine->FindAllNamed("TransitionUI").front(); }
@@ -139,7 +139,7 @@ TEST_F(TransitionTest, OpenTransitionLeavesTheWaitingCallbackAlone) {
 TEST_F(TransitionTest, TheManagerOfANewlyLoadedSceneTakesOver) {
     manager->ShowCloseTransition([this] { engine->LoadScene(1); });
     test::RunFrames(*engine, 25);
-    UITransitionManager* next = UITransitionManager::instance.Get().Get();
+    UITransitionManager* next = UITransitionManager::instance.Live();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(engine->ActiveSceneIndex(), 1);
     EXPECT_EQ(next->Object().SceneIndex(), 1);
