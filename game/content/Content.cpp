@@ -1,3 +1,6 @@
+// Sections: FileChecker (reading one file and naming its first fault by JSON pointer);
+// categories.json; one question and one category file; translations.json; LanguageIndex; loading
+// the whole folder (category files read beside each other, then checked in button order).
 #include "game/content/Content.h"
 
 #include "engine/core/Beside.h"

@@ -1,3 +1,6 @@
+// Sections: clips and icons; the managers; the category panel and its scroll hint; the two cards,
+// their shares and the "or" badge; the embers; the loading screen and the pause controls;
+// BuildGameplayScene, which puts them together in draw order; registration.
 #include "game/scenes/GameplayScene.h"
 
 #include "engine/anim/Animation.h"
