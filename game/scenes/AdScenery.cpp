@@ -19,8 +19,7 @@ namespace {
 // The screen a player waits on at launch: the game's name, and a bar that fills over the wait.
 SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
     const GameContent* content = engine.Service<const GameContent>();
-    SceneObject* overlay =
-        MakeImage(engine, parent, "LoadingUI", RectTransform::Fill(), style::kBackground, 0, true);
+    SceneObject* overlay = MakeBlocker(engine, parent, "LoadingUI", style::kBackground);
     MakeSprite(engine, overlay, "Backdrop", RectTransform::Fill(), "backdrop", false);
     SceneObject* mark = engine.CreateObject("Mark", overlay);
     mark->Layout() = RectTransform::Box({0.5f, 0.0f}, {200.0f, 110.0f}, {0.0f, 230.0f});

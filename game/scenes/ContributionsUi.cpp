@@ -56,8 +56,7 @@ void BindTo(SceneObject* button, const Handle<T>& link, Operation operation) {
 // A full-screen dim that keeps presses off the game, with a centred card on it.
 SceneObject* DimmedCard(Engine& engine, SceneObject* parent, std::string name, float height,
                         SceneObject*& panelOut) {
-    SceneObject* panel =
-        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, parent, std::move(name), style::kDim);
     SceneObject* card =
         MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {kCardWidth, height}),
                   style::kSurface, style::kCorner, true);

@@ -333,8 +333,7 @@ void BuildScrollHint(Engine& engine, SceneObject* panel, ScrollView* scroll, flo
 
 void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* content,
                         const Handle<GameManager>& game, SceneObject*& panelOut, SceneObject*& embersOut) {
-    SceneObject* panel =
-        MakeImage(engine, canvas, "Categories", RectTransform::Fill(), style::kBackground, 0, true);
+    SceneObject* panel = MakeBlocker(engine, canvas, "Categories", style::kBackground);
     MakeSprite(engine, panel, "Backdrop", RectTransform::Fill(), "backdrop", false);
     SceneObject* embers = engine.CreateObject("EmberEffect", panel);
     BuildEmbers(engine, embers);
@@ -394,8 +393,7 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
 }
 
 SceneObject* BuildLoadingScreen(Engine& engine, SceneObject* canvas, Label*& textOut) {
-    SceneObject* screen =
-        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* screen = MakeBlocker(engine, canvas, "LoadingScreen", style::kWaitDim);
     SceneObject* card =
         MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
                   style::kSurface, style::kCorner);
@@ -443,7 +441,7 @@ SceneObject* PauseMenuButton(Engine& engine, SceneObject* card, std::string name
 // A centred card over the dimmed screen; the dim keeps taps off the game underneath.
 SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameContent* content,
                              const Handle<PauseManager>& pause) {
-    SceneObject* panel = MakeImage(engine, canvas, "PauseUI", RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, canvas, "PauseUI", style::kDim);
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {560, 620}),
                                   style::kSurface, style::kCorner, true);
     AddPopIn(card, true);

@@ -112,8 +112,7 @@ SceneObject* RoundIconButton(Engine& engine, SceneObject* parent, std::string na
 // A centred card over the dimmed screen; the dim takes the presses meant for what lies beneath.
 SceneObject* PanelCard(Engine& engine, SceneObject* canvas, std::string name, Vec2 size,
                        SceneObject*& panelOut) {
-    SceneObject* panel =
-        MakeImage(engine, canvas, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, canvas, std::move(name), style::kDim);
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, size),
                                   style::kSurface, style::kCorner, true);
     AddPopIn(card, true);

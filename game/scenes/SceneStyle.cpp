@@ -33,6 +33,10 @@ SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, co
     return object;
 }
 
+SceneObject* MakeBlocker(Engine& engine, SceneObject* parent, std::string name, Color color) {
+    return MakeImage(engine, parent, std::move(name), RectTransform::Fill(), color, 0.0f, true);
+}
+
 SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                         std::string sprite, bool preserveAspect) {
     SceneObject* object = MakeImage(engine, parent, std::move(name), rect, style::kText);
@@ -77,8 +81,7 @@ Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
 }
 
 SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn) {
-    SceneObject* panel =
-        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, parent, std::move(name), style::kWaitDim);
     SceneObject* card =
         MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
                   style::kSurface, style::kCorner);

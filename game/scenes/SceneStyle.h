@@ -57,6 +57,8 @@ Color CategoryColor(size_t index);
 // The engine's builders (MakeChild, AddImage, AddLabel, Band) under the scenes' own defaults.
 SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                        Color color, float cornerRadius = 0.0f, bool raycastTarget = false);
+// A full-screen image that takes every press under it: a panel's backdrop, a dim, an overlay.
+SceneObject* MakeBlocker(Engine& engine, SceneObject* parent, std::string name, Color color);
 SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                         std::string sprite, bool preserveAspect = true);
 Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
