@@ -2,7 +2,7 @@
 // fits its card. A text that loads but overflows its card at the smallest size is cut off in play.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include <string>
 

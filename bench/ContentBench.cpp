@@ -1,7 +1,7 @@
 // Loading and validating the shipped content, as every launch does before the first scene: the
 // budget is 10 ms, and it has to hold as the deck grows, so the same is measured on a copy of the
 // shipped content with every question list three times as long.
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include <benchmark/benchmark.h>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 // Headless frames per second of the gameplay scene while both shares count up after a vote: the
 // busiest steady state of play. The budget is 20,000 frames per second.
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "game/Game.h"
+#include "game/content/Content.h"
 #include "game/play/GameManager.h"
 #include "game/play/IncrementalValues.h"
 #include "game/scenes/GameplayScene.h"

@@ -5,9 +5,9 @@
 // "<file>: <pointer>: <reason>" line naming a file it read; a success holds only what the game can
 // show: six titles and six non-empty question lists per category, non-empty valid UTF-8 texts and
 // counts no larger than the cap.
-#include "engine/io/Content.h"
 #include "engine/io/Utf8.h"
 #include "fuzz/FuzzCheck.h"
+#include "game/content/Content.h"
 
 #include <cstddef>
 #include <cstdint>

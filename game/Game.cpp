@@ -1,7 +1,7 @@
 #include "game/Game.h"
 
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 

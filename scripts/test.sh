@@ -26,6 +26,9 @@ echo "== tests"
 export SDL_AUDIODRIVER=dummy
 xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset dev -j "$jobs"
 
+echo "== the release build plays a seed the same way (the dev build ran it above)"
+ctest --preset release -R '^DeterminismTest[.]'
+
 echo "== browser build, played in Chromium at a phone's size"
 scripts/web.sh >/dev/null
 scripts/web-test.sh
@@ -33,8 +36,10 @@ scripts/web-test.sh
 echo "== fuzzing: every libFuzzer target for 30 s, at once (clang, the fuzz preset)"
 scripts/fuzz.sh 30
 
-echo "== ThreadSanitizer: the code that crosses threads"
+echo "== ThreadSanitizer: every test that starts a thread (test files label themselves, tests/CMakeLists.txt)"
 cmake --preset tsan >/dev/null
 cmake --build --preset tsan -j "$jobs" --target pellmoor_tests
-TSAN_OPTIONS="halt_on_error=1" build/tsan/tests/pellmoor_tests \
-  --gtest_filter='RemoteConfigThreadTest.*:FBRemoteConfigManagerTest.*:CurlRemoteConfigTest.*:RemoteValuesTest.*:RoutineTest.*:HostileRemoteTest.EachHostile*'
+# One at a time: a few of them give a transfer a fraction of a second, which sanitized work beside
+# them would eat.
+TSAN_OPTIONS="halt_on_error=1 suppressions=$(pwd)/tests/tsan.supp" \
+  xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset tsan -L threads -j 1

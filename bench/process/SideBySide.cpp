@@ -15,7 +15,7 @@
 //   divided by the frames between them, at the 60 fps target in the window;
 // - headless frames per second: frames between two reports over the wall time between them;
 // - content: loading and validating the shipped content in this process.
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include <algorithm>
 #include <cerrno>

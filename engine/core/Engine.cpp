@@ -1,3 +1,6 @@
+// Sections: Scenes (registry, loading, the build and its hooks); The frame (Step, the back key,
+// first runs, updates, animations, background, quit, end of frame); Objects and components
+// (creation, destroy and teardown, Instantiate, finding); Routines (adopting, resuming, killing).
 #include "engine/core/Engine.h"
 
 #include "engine/audio/AudioBackend.h"

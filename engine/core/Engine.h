@@ -15,6 +15,7 @@
 #include <optional>
 #include <random>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <unordered_map>
 #include <vector>
@@ -103,9 +104,10 @@ public:
     AudioBackend& Audio() { return *m_Audio; }
     void SetAudioBackend(std::unique_ptr<AudioBackend> backend);
     ServiceCallLog& ServiceCalls() { return m_ServiceCalls; }
-    // Platform services by interface type; not owned.
+    // Platform services by interface type; not owned. The type is always named, never deduced:
+    // a service stored under its concrete class sits in a slot nobody asks for.
     template <class T>
-    void Provide(T* service) {
+    void Provide(std::type_identity_t<T>* service) {
         // typeid drops const, so const and mutable requests for one type meet in one slot.
         m_Services[std::type_index(typeid(T))] = const_cast<void*>(static_cast<const void*>(service));
     }

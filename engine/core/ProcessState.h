@@ -31,6 +31,8 @@ public:
     void ResetToLaunchValue() override { m_Value = m_Launch; }
 
     const T& Get() const { return m_Value; }
+    // For a handle kept process-wide (a component's shared instance): the live object, or null.
+    auto* Live() const { return m_Value.Get(); }
     T& Ref() { return m_Value; }
     void Set(T value) { m_Value = std::move(value); }
     operator const T&() const { return m_Value; }

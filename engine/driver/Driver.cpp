@@ -1,3 +1,5 @@
+// Sections: parsing a command line and resolving a TARGET; describing an object (get, dump);
+// Execute, one branch per command; tap and type; the dump.
 #include "engine/driver/Driver.h"
 
 #include "engine/anim/Animation.h"

@@ -1,5 +1,6 @@
-// Small builders for screens put together in code (the stand-in services' dialogs, sheets and ad
-// overlays): a laid-out child, a filled image, a label that shrinks to fit, a band across a card.
+// Small builders for screens put together in code (the game's scenes, the stand-in services'
+// dialogs, sheets and ad overlays): a laid-out child, a filled image, a label that shrinks to fit,
+// a band across a card.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -18,6 +19,6 @@ Image* AddImage(SceneObject* object, Color color, float corner = 0.0f, bool rayc
 Label* AddLabel(SceneObject* object, std::string text, float size, bool bold, Color color = Color{},
                 float smallest = 0.6f);
 // From `top` to `bottom` of the parent, measured from its top edge, inset at both sides.
-RectTransform Band(float top, float bottom, float inset);
+RectTransform Band(float top, float bottom, float inset = 0.0f);
 
 } // namespace pellmoor

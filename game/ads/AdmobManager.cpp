@@ -54,7 +54,7 @@ std::string AdmobManager::OpenAdUnit() const {
 }
 
 void AdmobManager::OnCreate() {
-    AdmobManager* live = Instance.Get().Get();
+    AdmobManager* live = Instance.Live();
     if (live == nullptr) {
         _live = true;
         GetEngine().MarkSurviving(&Object());
@@ -268,7 +268,7 @@ void AdmobManager::ShowInterstitialAd() {
         return;
     }
     if (!IsAdmobAvailable) {
-        if (FallbackAdsManager* fallback = FallbackAdsManager::instance.Get().Get()) {
+        if (FallbackAdsManager* fallback = FallbackAdsManager::instance.Live()) {
             fallback->ShowFallbackVidAd();
         } else {
             GetLog().Warning("No fallback ad manager; this interstitial request is dropped");

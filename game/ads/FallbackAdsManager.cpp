@@ -65,7 +65,7 @@ FallbackAdsManager::FallbackAdsManager(const FallbackAdsManager& other)
     : Component(other), gameID(other.gameID), TestMode(other.TestMode), EnableBanner(other.EnableBanner) {}
 
 void FallbackAdsManager::OnCreate() {
-    FallbackAdsManager* live = instance.Get().Get();
+    FallbackAdsManager* live = instance.Live();
     if (live == nullptr) {
         instance = Handle<FallbackAdsManager>(this);
         GetEngine().MarkSurviving(&Object());
@@ -78,7 +78,7 @@ void FallbackAdsManager::OnCreate() {
 }
 
 void FallbackAdsManager::OnFirstRun() {
-    if (instance.Get().Get() == this) {
+    if (instance.Live() == this) {
         FallbackAdsInit();
     }
 }

@@ -7,7 +7,7 @@ namespace pellmoor {
 
 void LaunchProgressBar::OnUpdate() {
     SceneObject* fill = Fill.Get();
-    const StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get();
+    const StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live();
     if (fill == nullptr || sequencer == nullptr) {
         return;
     }

@@ -21,7 +21,7 @@ constexpr double kTimeEpsilon = 1e-9;
 
 void StartupAdSequencer::OnCreate() {
     GetEngine().MarkSurviving(&Object());
-    if (StartupAdSequencer* live = instance.Get().Get(); live != nullptr && live != this) {
+    if (StartupAdSequencer* live = instance.Live(); live != nullptr && live != this) {
         GetEngine().Destroy(&Object());
         return;
     }
@@ -42,10 +42,10 @@ void StartupAdSequencer::OnUpdate() {
         starteradsTimer += delta;
         if (starteradsTimer + kTimeEpsilon >= kStartupAdDelaySeconds) {
             if (TestAdShow::openAdsEnabled) {
-                if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+                if (AdmobManager* ads = AdmobManager::Instance.Live()) {
                     ads->ShowAppOpenAd();
                 }
-            } else if (TestAdShow* pacing = TestAdShow::instance.Get().Get()) {
+            } else if (TestAdShow* pacing = TestAdShow::instance.Live()) {
                 pacing->ShowAdmobInterstitial();
             }
             FBRemoteConfigManager::FetchDone = false;
@@ -67,7 +67,7 @@ void StartupAdSequencer::RunStarterSequence() {
     const bool firstStart = !FirstStartDone;
     Engine& engine = GetEngine();
     auto end = [&engine, firstStart] {
-        if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+        if (AdmobManager* ads = AdmobManager::Instance.Live()) {
             ads->ShowBanner();
         }
         if (firstStart) {
@@ -77,12 +77,12 @@ void StartupAdSequencer::RunStarterSequence() {
             }
         }
     };
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowTransition(std::move(end));
     } else {
         end();
     }
-    if (TestAdShow* pacing = TestAdShow::instance.Get().Get()) {
+    if (TestAdShow* pacing = TestAdShow::instance.Live()) {
         pacing->ShowStarterAds();
     }
 }
@@ -91,7 +91,7 @@ Routine StartupAdSequencer::callOpenAdsiOS(float seconds) {
     GetLog().Info("NOW WAITING FOR 2 SECONDS!S");
     co_await WaitSeconds(seconds);
     GetLog().Info("2.5 seconds has PAASSED!");
-    if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+    if (AdmobManager* ads = AdmobManager::Instance.Live()) {
         ads->ShowAppOpenAd();
     }
 }

@@ -77,7 +77,7 @@ Routine TestAdShow::CloseAdObject() {
 }
 
 void TestAdShow::ShowSetInsterstitial() {
-    if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+    if (AdmobManager* ads = AdmobManager::Instance.Live()) {
         ads->ShowInterstitialAd();
     } else {
         GetLog().Warning("No ad network manager in this run; the interstitial request is dropped");

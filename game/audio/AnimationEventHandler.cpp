@@ -10,7 +10,7 @@
 namespace pellmoor {
 
 void AnimationEventHandler::AnimationCaller(const std::shared_ptr<const AudioClip>& playsound) {
-    if (SoundController* sound = SoundController::instance.Get().Get()) {
+    if (SoundController* sound = SoundController::instance.Live()) {
         sound->PlayCustomClip(playsound);
     }
 }

@@ -31,7 +31,7 @@ void ButtonClipPlayer::OnPointerClick() {
     }
     alreadyclicked = true;
     m_ClickedAt = GetEngine().Time();
-    if (SoundController* sound = SoundController::instance.Get().Get()) {
+    if (SoundController* sound = SoundController::instance.Live()) {
         sound->PlayButtonClip();
     }
     StartRoutine(ResetAfterASecond(++m_Clicks));

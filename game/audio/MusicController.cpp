@@ -7,7 +7,7 @@
 namespace pellmoor {
 
 void MusicController::OnCreate() {
-    if (MusicController* live = instance.Get().Get(); live != nullptr && live != this) {
+    if (MusicController* live = instance.Live(); live != nullptr && live != this) {
         GetEngine().Destroy(&Object());
         return;
     }

@@ -6,7 +6,7 @@
 namespace pellmoor {
 
 void SoundController::OnCreate() {
-    if (SoundController* live = instance.Get().Get(); live != nullptr && live != this) {
+    if (SoundController* live = instance.Live(); live != nullptr && live != this) {
         GetEngine().Destroy(&Object());
         return;
     }

@@ -34,26 +34,26 @@ void SoundMusicButtonControll::BMusic() {
 
 void SoundMusicButtonControll::ShowPicture(size_t index) {
     Image* image = Music.Get();
-    ButtonActionController* pictures = ButtonActionController::Click.Get().Get();
+    ButtonActionController* pictures = ButtonActionController::Click.Live();
     if (image != nullptr && pictures != nullptr) {
         image->sprite = pictures->ButtonSprite[index];
     }
 }
 
 void SoundMusicButtonControll::AudioOn() {
-    if (MusicController* music = MusicController::instance.Get().Get()) {
+    if (MusicController* music = MusicController::instance.Live()) {
         music->MusicON();
     }
-    if (SoundController* sound = SoundController::instance.Get().Get()) {
+    if (SoundController* sound = SoundController::instance.Live()) {
         sound->SoundON();
     }
 }
 
 void SoundMusicButtonControll::AudioOff() {
-    if (MusicController* music = MusicController::instance.Get().Get()) {
+    if (MusicController* music = MusicController::instance.Live()) {
         music->MusicOFF();
     }
-    if (SoundController* sound = SoundController::instance.Get().Get()) {
+    if (SoundController* sound = SoundController::instance.Live()) {
         sound->SoundOFF();
     }
 }

@@ -4,9 +4,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/contributions/Comment.h"
+#include "game/localisation/LanguageText.h"
 #include "game/play/GameManager.h"
 #include "game/play/PauseManager.h"
-#include "game/scenes/SceneText.h"
 
 #include <cstdlib>
 

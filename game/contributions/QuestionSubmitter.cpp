@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/SceneText.h"
+#include "game/localisation/LanguageText.h"
 
 #include <algorithm>
 #include <array>

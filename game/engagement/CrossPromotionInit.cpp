@@ -17,7 +17,7 @@ AtomicProcessText CrossPromotionInit::CrossPromotionURL;
 
 void CrossPromotionInit::OnCreate() {
     GetEngine().MarkSurviving(&Object());
-    if (CrossPromotionInit* live = instance.Get().Get(); live != nullptr && live != this) {
+    if (CrossPromotionInit* live = instance.Live(); live != nullptr && live != this) {
         // A later load of the menu: the first copy keeps serving, with its picture and its state.
         GetEngine().Destroy(&Object());
         return;

@@ -48,7 +48,7 @@ void Rate::OnUpdate() {
 }
 
 void Rate::OpenRateUI() {
-    Rate* current = self.Get().Get();
+    Rate* current = self.Live();
     if (current == nullptr) {
         return; // no scene with a rating component is running
     }
@@ -58,7 +58,7 @@ void Rate::OpenRateUI() {
 }
 
 void Rate::ActivateNativeRate() {
-    if (Rate* current = self.Get().Get()) {
+    if (Rate* current = self.Live()) {
         current->OpenAppReview();
     }
 }

@@ -14,7 +14,7 @@ void LanguageChanger::OnFirstRun() {
 }
 
 void LanguageChanger::SetLanguage(const std::optional<std::string>& langname) {
-    if (LanguageManager* manager = LanguageManager::instance.Get().Get()) {
+    if (LanguageManager* manager = LanguageManager::instance.Live()) {
         manager->SetLanguage(langname);
     } else {
         GetLog().Warning("No LanguageManager in the scene; the language stays as it was");
@@ -26,7 +26,7 @@ void LanguageChanger::CloseLanguageSelection() {
     if (SceneObject* panel = LanguageUI.Get()) {
         panel->SetActive(false);
     }
-    if (StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get()) {
+    if (StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live()) {
         sequencer->RunStarterSequence();
     }
 }

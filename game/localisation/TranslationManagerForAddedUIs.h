@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include <array>
 #include <string>

@@ -82,7 +82,7 @@ void GameManager::OnFirstRun() {
     }
     SetShown(SkipBtn, false);
     LevelFinished = true;
-    if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+    if (AdmobManager* ads = AdmobManager::Instance.Live()) {
         ads->HideBanner();
     }
 }
@@ -125,10 +125,10 @@ void GameManager::SetupGame(const std::string& category) {
         return;
     }
     SetShown(EmberEffect, false);
-    if (TestAdShow* ads = TestAdShow::instance.Get().Get()) {
+    if (TestAdShow* ads = TestAdShow::instance.Live()) {
         ads->requestbanner();
     }
-    if (AdmobManager* admob = AdmobManager::Instance.Get().Get()) {
+    if (AdmobManager* admob = AdmobManager::Instance.Live()) {
         admob->ShowBanner();
     }
     const Handle<GameManager> self(this);
@@ -138,7 +138,7 @@ void GameManager::SetupGame(const std::string& category) {
             manager->InitiateLoadChoices();
         }
     };
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowTransition(std::move(enterPlay));
     } else {
         enterPlay(); // a scene without the overlay still plays, just without the wipe

@@ -19,7 +19,7 @@ void ShowPanel(const Handle<SceneObject>& panel, bool shown) {
 
 // Behind the closing wipe when the scene has one; a scene without it still changes.
 void CloseThen(std::function<void()> action) {
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowCloseTransition(std::move(action));
     } else {
         action();

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "game/engagement/Rate.h"
+#include "game/play/SceneIndex.h"
 #include "game/play/UITransitionManager.h"
-#include "game/scenes/MainMenuScene.h"
 
 namespace pellmoor {
 
@@ -38,7 +38,7 @@ void PauseManager::ResumeGame() {
 void PauseManager::BackToMainMenu() {
     Engine& engine = GetEngine();
     auto load = [&engine] { engine.LoadScene(kMainMenuSceneIndex); };
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowCloseTransition(std::move(load));
     } else {
         load();

@@ -1,6 +1,6 @@
 #include "game/play/QuestionCategory.h"
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 namespace pellmoor {
 

@@ -5,8 +5,8 @@
 #include "game/ads/AdmobManager.h"
 #include "game/engagement/CrossPromotionInit.h"
 #include "game/engagement/Rate.h"
+#include "game/play/SceneIndex.h"
 #include "game/play/UITransitionManager.h"
-#include "game/scenes/GameplayScene.h"
 #include "platform/web/UrlOpener.h"
 
 #ifndef PELLMOOR_DEVELOPER_PAGE_URL
@@ -21,7 +21,7 @@ std::string_view DeveloperPageURL() {
 
 void SceneLoader::OnFirstRun() {
     GetEngine().SetTargetFrameRate(kTargetFrameRate);
-    if (AdmobManager* ads = AdmobManager::Instance.Get().Get()) {
+    if (AdmobManager* ads = AdmobManager::Instance.Live()) {
         ads->HideBanner();
     }
 }
@@ -30,12 +30,12 @@ void SceneLoader::StartGame() {
     Engine& engine = GetEngine();
     auto load = [&engine] {
         // Asked for now so the picture downloads while the gameplay scene loads.
-        if (CrossPromotionInit* promotion = CrossPromotionInit::instance.Get().Get()) {
+        if (CrossPromotionInit* promotion = CrossPromotionInit::instance.Live()) {
             promotion->LoadImage();
         }
         engine.LoadScene(kGameplaySceneIndex);
     };
-    if (UITransitionManager* transitions = UITransitionManager::instance.Get().Get()) {
+    if (UITransitionManager* transitions = UITransitionManager::instance.Live()) {
         transitions->ShowCloseTransition(std::move(load));
     } else {
         load();

@@ -50,7 +50,7 @@ T* Singleton<T>::instance(Engine& engine) {
             engine.MarkSurviving(host);
         }
     }
-    return m_Instance.Get().Get();
+    return m_Instance.Live();
 }
 
 } // namespace pellmoor

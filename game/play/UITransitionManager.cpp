@@ -37,7 +37,7 @@ void UITransitionManager::Begin(std::string_view clip, std::function<void()> cal
     }
     // A newer request wins: only the latest screen change is still wanted.
     TransitionCallback = std::move(callback);
-    if (SoundController* sound = SoundController::instance.Get().Get()) {
+    if (SoundController* sound = SoundController::instance.Live()) {
         sound->PlayTransitionClip();
     }
 }

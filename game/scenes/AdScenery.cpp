@@ -1,13 +1,13 @@
 #include "game/scenes/AdScenery.h"
 
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/FallbackAdsManager.h"
 #include "game/ads/LaunchProgressBar.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
+#include "game/content/Content.h"
 #include "game/scenes/SceneStyle.h"
 #include "game/scenes/SceneText.h"
 #include "platform/ads/PrimaryAdNetwork.h"
@@ -19,8 +19,7 @@ namespace {
 // The screen a player waits on at launch: the game's name, and a bar that fills over the wait.
 SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
     const GameContent* content = engine.Service<const GameContent>();
-    SceneObject* overlay =
-        MakeImage(engine, parent, "LoadingUI", RectTransform::Fill(), style::kBackground, 0, true);
+    SceneObject* overlay = MakeBlocker(engine, parent, "LoadingUI", style::kBackground);
     MakeSprite(engine, overlay, "Backdrop", RectTransform::Fill(), "backdrop", false);
     SceneObject* mark = engine.CreateObject("Mark", overlay);
     mark->Layout() = RectTransform::Box({0.5f, 0.0f}, {200.0f, 110.0f}, {0.0f, 230.0f});
@@ -28,7 +27,7 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
               style::kFirstSide, 55.0f);
     MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
               style::kSecondSide, 55.0f);
-    TranslatedLabel(engine, overlay, "Title", TopBand(300.0f, 450.0f, style::kMargin), content, "GameTitle",
+    TranslatedLabel(engine, overlay, "Title", Band(300.0f, 450.0f, style::kMargin), content, "GameTitle",
                     "Pellmoor", 112.0f, true);
 
     SceneObject* bar =
@@ -36,7 +35,7 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
                   style::kSurfaceRaised, 10.0f);
     SceneObject* fill = MakeImage(engine, bar, "Fill", {{0, 0}, {0, 1}, {0, 0}, {0, 0}}, style::kText, 10.0f);
     bar->AddComponent<LaunchProgressBar>()->Fill = Handle<SceneObject>(fill);
-    TranslatedLabel(engine, overlay, "Loading", TopBand(810.0f, 870.0f, style::kMargin), content, "Loading",
+    TranslatedLabel(engine, overlay, "Loading", Band(810.0f, 870.0f, style::kMargin), content, "Loading",
                     "Loading", 32.0f, false, style::kTextMuted);
     overlay->SetActive(false);
     return overlay;

@@ -1,9 +1,9 @@
 #include "game/scenes/ContributionsUi.h"
 
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/io/Utf8.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/Content.h"
 #include "game/contributions/Comment.h"
 #include "game/contributions/CommentListLayout.h"
 #include "game/contributions/CommentsManager.h"
@@ -56,8 +56,7 @@ void BindTo(SceneObject* button, const Handle<T>& link, Operation operation) {
 // A full-screen dim that keeps presses off the game, with a centred card on it.
 SceneObject* DimmedCard(Engine& engine, SceneObject* parent, std::string name, float height,
                         SceneObject*& panelOut) {
-    SceneObject* panel =
-        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, parent, std::move(name), style::kDim);
     SceneObject* card =
         MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {kCardWidth, height}),
                   style::kSurface, style::kCorner, true);
@@ -84,15 +83,14 @@ constexpr float kFormTitleSize = 30.0f;
 Label* CardTitle(Engine& engine, SceneObject* card, const GameContent* content, std::string_view key,
                  std::string_view fallback, float fontSize) {
     // Clear of the close button on the right, and as far in on the left so it stays centred.
-    return TranslatedLabel(engine, card, "Title", TopBand(36.0f, 108.0f, 112.0f), content, key, fallback,
+    return TranslatedLabel(engine, card, "Title", Band(36.0f, 108.0f, 112.0f), content, key, fallback,
                            fontSize, true);
 }
 
 Label* Caption(Engine& engine, SceneObject* card, std::string name, float top, const GameContent* content,
                std::string_view key, std::string_view fallback) {
-    Label* caption =
-        TranslatedLabel(engine, card, std::move(name), TopBand(top, top + 38.0f, kCardInset + 4.0f), content,
-                        key, fallback, 24.0f, true, style::kTextMuted);
+    Label* caption = TranslatedLabel(engine, card, std::move(name), Band(top, top + 38.0f, kCardInset + 4.0f),
+                                     content, key, fallback, 24.0f, true, style::kTextMuted);
     caption->align = TextAlign::Left;
     caption->wrap = false;
     return caption;
@@ -101,7 +99,7 @@ Label* Caption(Engine& engine, SceneObject* card, std::string name, float top, c
 InputField* Field(Engine& engine, SceneObject* card, std::string name, float top, float bottom, Color color,
                   int limit, bool multiline, float fontSize) {
     SceneObject* object =
-        MakeImage(engine, card, std::move(name), TopBand(top, bottom, kCardInset), color, 18.0f, true);
+        MakeImage(engine, card, std::move(name), Band(top, bottom, kCardInset), color, 18.0f, true);
     auto* field = object->AddComponent<InputField>();
     field->characterLimit = limit;
     field->multiline = multiline;
@@ -114,7 +112,7 @@ InputField* Field(Engine& engine, SceneObject* card, std::string name, float top
 constexpr int kNearTheLimit = 8;
 Label* Counter(Engine& engine, SceneObject* card, std::string name, float top, InputField& field, int from) {
     const std::string limit = std::to_string(field.characterLimit);
-    Label* counter = MakeLabel(engine, card, std::move(name), TopBand(top, top + 30.0f, kCardInset + 4.0f),
+    Label* counter = MakeLabel(engine, card, std::move(name), Band(top, top + 30.0f, kCardInset + 4.0f),
                                "0/" + limit, 20.0f, false, style::kTextMuted);
     counter->align = TextAlign::Right;
     counter->Object().SetActive(from <= 0);
@@ -131,7 +129,7 @@ Label* Counter(Engine& engine, SceneObject* card, std::string name, float top, I
 }
 
 Label* StatusLabel(Engine& engine, SceneObject* card, std::string name, float top) {
-    Label* status = MakeLabel(engine, card, std::move(name), TopBand(top, top + 52.0f, kCardInset), "", 26.0f,
+    Label* status = MakeLabel(engine, card, std::move(name), Band(top, top + 52.0f, kCardInset), "", 26.0f,
                               true, kStatusColor);
     status->minFontSize = 18.0f;
     return status;
@@ -254,7 +252,7 @@ void BuildCommentBoard(Engine& engine, SceneObject* canvas, SceneObject* topBar,
                                       style::kBackground.WithAlpha(140), 20.0f, true);
     auto* scroll = viewport->AddComponent<ScrollView>();
     SceneObject* list = engine.CreateObject("Content", viewport);
-    list->Layout() = TopBand(0.0f, 0.0f);
+    list->Layout() = Band(0.0f, 0.0f);
     auto* stack = list->AddComponent<VerticalLayout>();
     stack->spacing = 14.0f;
     stack->paddingTop = 12.0f;
@@ -320,7 +318,7 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
             target->SetActive(false);
         }
     });
-    TranslatedLabel(engine, card, "Prompt", TopBand(112.0f, 156.0f, kCardInset), content, "WouldYouRather",
+    TranslatedLabel(engine, card, "Prompt", Band(112.0f, 156.0f, kCardInset), content, "WouldYouRather",
                     "Would you rather?", 28.0f, false, style::kTextMuted);
 
     // Each alternative in the colour of the card it would be played on, tall enough for its limit in

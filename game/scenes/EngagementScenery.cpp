@@ -2,8 +2,8 @@
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
+#include "game/content/Content.h"
 #include "game/engagement/CrossPromotionInit.h"
 #include "game/engagement/Rate.h"
 #include "game/scenes/SceneStyle.h"
@@ -66,8 +66,7 @@ CrossPromotionInit* BuildCrossPromotion(Engine& engine) {
     const Handle<CrossPromotionInit> link(promotion);
 
     // The dim takes the presses meant for the game while the picture is up.
-    SceneObject* panel =
-        MakeImage(engine, holder, "CrossPromotion", RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, holder, "CrossPromotion", style::kDim);
     panel->Animated().scale = {0.0f, 0.0f};
     auto* animation = panel->AddComponent<Animation>();
     animation->AddClip(ScaleUpClip());

@@ -1,15 +1,18 @@
+// Sections: clips and icons; the managers; the category panel and its scroll hint; the two cards,
+// their shares and the "or" badge; the embers; the loading screen and the pause controls;
+// BuildGameplayScene, which puts them together in draw order; registration.
 #include "game/scenes/GameplayScene.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
 #include "game/audio/AudioScenery.h"
 #include "game/audio/CutoutSpotlight.h"
 #include "game/audio/SoundController.h"
+#include "game/content/Content.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/play/AdminAccess.h"
 #include "game/play/GameManager.h"
@@ -147,8 +150,7 @@ private:
 // its contrast while the card's colour steps back.
 SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* name, const char* veilName,
                              float top, Color color, bool shareOnTop, SceneObject*& veilOut) {
-    SceneObject* card =
-        MakeButton(engine, canvas, name, TopBand(top, top + kCardHeight, style::kMargin), color);
+    SceneObject* card = MakeButton(engine, canvas, name, Band(top, top + kCardHeight, style::kMargin), color);
     card->GetComponent<Button>()->interactable = false; // opened by the game once a question settles
     SceneObject* veil =
         MakeImage(engine, card, veilName, RectTransform::Fill(), style::kLoserShade, style::kCorner);
@@ -219,7 +221,7 @@ SceneObject* BuildPickMark(Engine& engine, SceneObject* holder, const char* name
 
 IncrementalValues* BuildShareLabel(Engine& engine, SceneObject* holder, const char* name, float top) {
     Label* label =
-        MakeLabel(engine, holder, name, TopBand(top, top + kShareHeight, style::kMargin), "", 96.0f, true);
+        MakeLabel(engine, holder, name, Band(top, top + kShareHeight, style::kMargin), "", 96.0f, true);
     label->minFontSize = 0.0f;
     auto* counter = label->Object().AddComponent<IncrementalValues>();
     counter->ValueTxt = Handle<Label>(label);
@@ -331,16 +333,15 @@ void BuildScrollHint(Engine& engine, SceneObject* panel, ScrollView* scroll, flo
 
 void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* content,
                         const Handle<GameManager>& game, SceneObject*& panelOut, SceneObject*& embersOut) {
-    SceneObject* panel =
-        MakeImage(engine, canvas, "Categories", RectTransform::Fill(), style::kBackground, 0, true);
+    SceneObject* panel = MakeBlocker(engine, canvas, "Categories", style::kBackground);
     MakeSprite(engine, panel, "Backdrop", RectTransform::Fill(), "backdrop", false);
     SceneObject* embers = engine.CreateObject("EmberEffect", panel);
     BuildEmbers(engine, embers);
 
     // The size at which the title fits in all six languages ("Escolha uma categoria" the longest).
-    TranslatedLabel(engine, panel, "Title", TopBand(140, 226, style::kMargin), content, "PickCategory",
+    TranslatedLabel(engine, panel, "Title", Band(140, 226, style::kMargin), content, "PickCategory",
                     "Pick a category", 50.0f, true);
-    TranslatedLabel(engine, panel, "Subtitle", TopBand(228, 276, style::kMargin), content, "TapToStart",
+    TranslatedLabel(engine, panel, "Subtitle", Band(228, 276, style::kMargin), content, "TapToStart",
                     "Tap one to start", 28.0f, false, style::kTextMuted);
 
     // The whole list area takes presses and the wheel, the gaps between the cards too; it draws
@@ -353,7 +354,7 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
 
     const size_t count = content != nullptr ? content->categories.size() : 0;
     const size_t rows = (count + 1) / 2;
-    grid->Layout() = TopBand(0, rows * (kCategoryCardHeight + kCategoryGap));
+    grid->Layout() = Band(0, rows * (kCategoryCardHeight + kCategoryGap));
     for (size_t i = 0; i < count; ++i) {
         const CategoryContent& category = content->categories[i];
         const float x = style::kMargin + static_cast<float>(i % 2) * (kCategoryCardWidth + kCategoryGap);
@@ -392,8 +393,7 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
 }
 
 SceneObject* BuildLoadingScreen(Engine& engine, SceneObject* canvas, Label*& textOut) {
-    SceneObject* screen =
-        MakeImage(engine, canvas, "LoadingScreen", RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* screen = MakeBlocker(engine, canvas, "LoadingScreen", style::kWaitDim);
     SceneObject* card =
         MakeImage(engine, screen, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
                   style::kSurface, style::kCorner);
@@ -441,11 +441,11 @@ SceneObject* PauseMenuButton(Engine& engine, SceneObject* card, std::string name
 // A centred card over the dimmed screen; the dim keeps taps off the game underneath.
 SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameContent* content,
                              const Handle<PauseManager>& pause) {
-    SceneObject* panel = MakeImage(engine, canvas, "PauseUI", RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, canvas, "PauseUI", style::kDim);
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {560, 620}),
                                   style::kSurface, style::kCorner, true);
     AddPopIn(card, true);
-    TranslatedLabel(engine, card, "Title", TopBand(40, 120, 40), content, "Paused", "Paused", 52.0f, true);
+    TranslatedLabel(engine, card, "Title", Band(40, 120, 40), content, "Paused", "Paused", 52.0f, true);
 
     SceneObject* resume = PauseMenuButton(engine, card, "ResumeButton", 200, style::kText, style::kTextDark,
                                           content, "Resume", "Resume");
@@ -501,7 +501,7 @@ void BuildGameplayScene(Engine& engine) {
     SceneObject* canvas = MakeImage(engine, nullptr, "Canvas", RectTransform::Fill(), style::kBackground);
     MakeSprite(engine, canvas, "Backdrop", RectTransform::Fill(), "backdrop", false);
 
-    SceneObject* topBar = MakeImage(engine, canvas, "TopBar", TopBand(0, kTopBarHeight), style::kBar);
+    SceneObject* topBar = MakeImage(engine, canvas, "TopBar", Band(0, kTopBarHeight), style::kBar);
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
     // One line between the buttons: a long translation shrinks rather than breaking in two.
     TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {206, 16}, {-206, -16}}, content,

@@ -2,12 +2,11 @@
 // display, the skip and next controls, the approval buttons, the loading overlay and the wipe.
 #pragma once
 
+#include "game/play/SceneIndex.h"
+
 namespace pellmoor {
 
 class Engine;
-
-inline constexpr int kGameplaySceneIndex = 1;
-inline constexpr const char* kGameplaySceneName = "Gameplay";
 
 // Where a choice's text is laid out on its card, in canvas units: wrapped inside width by height,
 // shrunk from fontSize down to minFontSize at most before it would overflow. Both cards agree.

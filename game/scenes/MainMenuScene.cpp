@@ -4,7 +4,6 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
-#include "engine/io/Content.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
@@ -13,6 +12,7 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundMusicButtonControll.h"
 #include "game/config/FBRemoteConfigManager.h"
+#include "game/content/Content.h"
 #include "game/engagement/Share.h"
 #include "game/localisation/LanguageChanger.h"
 #include "game/localisation/LanguageManager.h"
@@ -112,8 +112,7 @@ SceneObject* RoundIconButton(Engine& engine, SceneObject* parent, std::string na
 // A centred card over the dimmed screen; the dim takes the presses meant for what lies beneath.
 SceneObject* PanelCard(Engine& engine, SceneObject* canvas, std::string name, Vec2 size,
                        SceneObject*& panelOut) {
-    SceneObject* panel =
-        MakeImage(engine, canvas, std::move(name), RectTransform::Fill(), style::kDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, canvas, std::move(name), style::kDim);
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, size),
                                   style::kSurface, style::kCorner, true);
     AddPopIn(card, true);
@@ -131,7 +130,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
     // The size at which the title fits in all six languages, so switching language keeps it.
-    TranslatedLabel(engine, card, "Title", TopBand(44, 124, 112), content, "ChooseLanguage",
+    TranslatedLabel(engine, card, "Title", Band(44, 124, 112), content, "ChooseLanguage",
                     "Choose your language", 34.0f, true);
 
     for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
@@ -167,9 +166,9 @@ SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameConte
                             const Handle<HalvernBackFunc>& back) {
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "QuitGameUI", {600.0f, 420.0f}, panel);
-    TranslatedLabel(engine, card, "Title", TopBand(48, 124, 40), content, "QuitTitle", "Leaving already?",
-                    46.0f, true);
-    TranslatedLabel(engine, card, "Message", TopBand(136, 236, 48), content, "QuitMessage",
+    TranslatedLabel(engine, card, "Title", Band(48, 124, 40), content, "QuitTitle", "Leaving already?", 46.0f,
+                    true);
+    TranslatedLabel(engine, card, "Message", Band(136, 236, 48), content, "QuitMessage",
                     "There are plenty more dilemmas waiting for you.", 30.0f, false, style::kTextMuted);
 
     SceneObject* stay = MakeButton(engine, card, "QuitNo",
@@ -225,13 +224,13 @@ void BuildMainMenuScene(Engine& engine) {
     MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
               style::kSecondSide, 55.0f);
 
-    TranslatedLabel(engine, menu, "Title", TopBand(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
+    TranslatedLabel(engine, menu, "Title", Band(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
                     "GameTitle", "Pellmoor", 112.0f, true);
     // Narrower than the panels' cards, so no part of it shows beside one; at the one size in every
     // language, on a second line where it runs long.
     Label* tagline =
-        TranslatedLabel(engine, menu, "Tagline", TopBand(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f),
-                        content, "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
+        TranslatedLabel(engine, menu, "Tagline", Band(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f), content,
+                        "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
     tagline->minFontSize = tagline->fontSize;
     tagline->valign = TextVAlign::Top;
 

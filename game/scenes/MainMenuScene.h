@@ -3,12 +3,11 @@
 // holds the start-up managers: the language, the scene flow and the starter sequence.
 #pragma once
 
+#include "game/play/SceneIndex.h"
+
 namespace pellmoor {
 
 class Engine;
-
-inline constexpr int kMainMenuSceneIndex = 0;
-inline constexpr const char* kMainMenuSceneName = "MainMenu";
 
 void BuildMainMenuScene(Engine& engine);
 void RegisterMainMenuScene(Engine& engine);

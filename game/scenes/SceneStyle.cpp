@@ -26,19 +26,15 @@ Color CategoryColor(size_t index) {
 
 } // namespace style
 
-RectTransform TopBand(float top, float bottom, float inset) {
-    return {{0.0f, 0.0f}, {1.0f, 0.0f}, {inset, top}, {-inset, bottom}};
-}
-
 SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                        Color color, float cornerRadius, bool raycastTarget) {
-    SceneObject* object = engine.CreateObject(std::move(name), parent);
-    object->Layout() = rect;
-    auto* image = object->AddComponent<Image>();
-    image->color = color;
-    image->cornerRadius = cornerRadius;
-    image->raycastTarget = raycastTarget;
+    SceneObject* object = MakeChild(engine, parent, std::move(name), rect);
+    AddImage(object, color, cornerRadius, raycastTarget);
     return object;
+}
+
+SceneObject* MakeBlocker(Engine& engine, SceneObject* parent, std::string name, Color color) {
+    return MakeImage(engine, parent, std::move(name), RectTransform::Fill(), color, 0.0f, true);
 }
 
 SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
@@ -52,16 +48,9 @@ SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, c
 
 Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                  std::string text, float fontSize, bool bold, Color color) {
-    SceneObject* object = engine.CreateObject(std::move(name), parent);
-    object->Layout() = rect;
-    auto* label = object->AddComponent<Label>();
-    label->text = std::move(text);
-    label->fontSize = fontSize;
-    label->bold = bold;
-    label->color = color;
     // Every text has to fit its box in all six languages; German runs long.
-    label->minFontSize = fontSize * 0.7f;
-    return label;
+    return AddLabel(MakeChild(engine, parent, std::move(name), rect), std::move(text), fontSize, bold, color,
+                    0.7f);
 }
 
 SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
@@ -92,8 +81,7 @@ Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
 }
 
 SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn) {
-    SceneObject* panel =
-        MakeImage(engine, parent, std::move(name), RectTransform::Fill(), style::kWaitDim, 0, true);
+    SceneObject* panel = MakeBlocker(engine, parent, std::move(name), style::kWaitDim);
     SceneObject* card =
         MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
                   style::kSurface, style::kCorner);

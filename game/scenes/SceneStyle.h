@@ -4,6 +4,7 @@
 
 #include "engine/anim/AnimationClip.h"
 #include "engine/core/Geometry.h"
+#include "engine/ui/UiBuild.h"
 
 #include <string>
 
@@ -53,11 +54,11 @@ Color CategoryColor(size_t index);
 
 } // namespace style
 
-// A rect from the canvas top: left and right margins, top and bottom as distances from the top.
-RectTransform TopBand(float top, float bottom, float inset = 0.0f);
-
+// The engine's builders (MakeChild, AddImage, AddLabel, Band) under the scenes' own defaults.
 SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                        Color color, float cornerRadius = 0.0f, bool raycastTarget = false);
+// A full-screen image that takes every press under it: a panel's backdrop, a dim, an overlay.
+SceneObject* MakeBlocker(Engine& engine, SceneObject* parent, std::string name, Color color);
 SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                         std::string sprite, bool preserveAspect = true);
 Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,

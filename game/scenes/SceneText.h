@@ -1,20 +1,14 @@
-// Label texts in the language in force when a scene is built, English when none is set yet.
+// Labels whose text follows the language in force: built in it, and kept in it from then on.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
+#include "game/localisation/LanguageText.h"
 #include "game/scenes/SceneStyle.h"
 
-#include <array>
 #include <string>
 #include <string_view>
 
 namespace pellmoor {
-
-// Index into the six-language arrays of the content (EN ES PT DE FR IT).
-size_t CurrentLanguageIndex();
-// The translation of `key`, or `fallback` when the content has none.
-std::string TranslatedText(const GameContent* content, std::string_view key, std::string_view fallback);
-std::string InCurrentLanguage(const std::array<std::string, kLanguageCount>& texts);
 
 // A label whose six texts come from the content under `key`; built in the language in force, and
 // kept in it from then on.

@@ -52,8 +52,7 @@ UITransitionManager* BuildTransitionOverlay(Engine& engine) {
     root->SetSortOrder(kTransitionSortOrder);
 
     // Takes presses while it covers anything, so nobody taps a screen that is about to change.
-    SceneObject* overlay =
-        MakeImage(engine, root, "TransitionUI", RectTransform::Fill(), style::kSurface, 0.0f, true);
+    SceneObject* overlay = MakeBlocker(engine, root, "TransitionUI", style::kSurface);
     MakeImage(engine, overlay, "LeadingEdge", {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -kEdge}, {0.0f, 0.0f}},
               style::kFirstSide);
     MakeImage(engine, overlay, "TrailingEdge", {{0.0f, 1.0f}, {1.0f, 1.0f}, {0.0f, 0.0f}, {0.0f, kEdge}},

@@ -1,3 +1,5 @@
+// Sections: formats and their names; Core (the state every ad shares); SimAd and the
+// three full-screen formats; the banner view; the network's own calls (initialise, app state).
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 
 #include "engine/core/Engine.h"

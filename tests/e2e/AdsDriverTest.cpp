@@ -1,7 +1,7 @@
 // The ads of a launch end to end, through the automation driver of the real program with the
 // simulated ad networks. The remote values arrive on a worker thread at a frame nobody can name in
 // advance, so these tests talk to the driver one command at a time and wait for what they need.
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <algorithm>
 #include <csignal>

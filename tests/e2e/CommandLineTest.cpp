@@ -1,8 +1,8 @@
 // Options given a value the program cannot use: an empty text (an unset shell variable, most often)
 // or a folder where a file belongs. Each stops the start with exit code 2 and one line, before any
 // scene, instead of being taken as "not given" and quietly picking a default.
-#include "reliability/support/GameProcess.h"
-#include "support/TestEngine.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
 
 #include <algorithm>
 #include <filesystem>

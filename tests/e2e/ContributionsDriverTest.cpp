@@ -1,14 +1,10 @@
 // The comment board and the suggestion form end to end, through the automation driver of the real
 // program: taps and typing as a player makes them, the device clock fixed on the command line.
-#include "support/TestEngine.h"
+#include "tests/support/ProgramRun.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace pellmoor {
@@ -25,30 +21,10 @@ public:
     }
     // Runs the program on the script; one parsed answer per command.
     std::vector<Json> Run(const std::string& options) const {
-        test::TempDir work;
-        const std::string script = work.Path() + "/commands.txt";
-        {
-            std::ofstream out(script);
-            for (const std::string& command : m_Commands) {
-                out << command << '\n';
-            }
-        }
-        const std::string line = std::string(PELLMOOR_BINARY) + " --headless --driver --seed 3 " + options +
-                                 " --content " + PELLMOOR_SOURCE_DIR + "/content --data " + work.Path() +
-                                 "/data --remote-config none < " + script + " 2>/dev/null";
-        FILE* pipe = ::popen(line.c_str(), "r");
-        std::string output;
-        char buffer[4096];
-        while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-            output.append(buffer, got);
-        }
-        const int status = ::pclose(pipe);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "exit status " << status;
-        std::vector<Json> answers;
-        std::istringstream lines(output);
-        for (std::string answer; std::getline(lines, answer);) {
-            answers.push_back(Json::parse(answer));
-        }
+        const test::ProgramRun run =
+            test::RunProgram(m_Commands, "--seed 3 " + options + " --remote-config none");
+        EXPECT_EQ(run.exitCode, 0);
+        std::vector<Json> answers = run.Answers();
         EXPECT_EQ(answers.size(), m_Commands.size());
         for (size_t i = 0; i < answers.size(); ++i) {
             EXPECT_TRUE(answers[i].value("ok", false)) << m_Commands[i] << ": " << answers[i].dump();

@@ -1,11 +1,12 @@
+// Test labels: threads
 // The engagement features end to end through the real program under the automation driver: the
 // rate button and the store's dialog, the share sheet and its exact text, and the cross-promotion
 // picture from remote parameters served over loopback. Downloads take real time, so the picture is
 // waited for by asking again every few frames, with a cap that only stops a hung run.
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "platform/web/PictureSamples.h"
-#include "reliability/support/GameProcess.h"
-#include "support/TestEngine.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/platform/web/PictureSamples.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

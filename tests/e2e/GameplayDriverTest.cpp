@@ -1,14 +1,10 @@
 // The question loop end to end, through the automation driver of the real program: choose a
 // category, vote, read the shares, move on, skip.
-#include "support/TestEngine.h"
+#include "tests/support/ProgramRun.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace pellmoor {
@@ -18,31 +14,9 @@ using Json = nlohmann::json;
 
 // Runs the program on a script of driver commands; one parsed answer per command.
 std::vector<Json> Drive(const std::vector<std::string>& commands, int& exitCode) {
-    test::TempDir work;
-    const std::string script = work.Path() + "/commands.txt";
-    {
-        std::ofstream out(script);
-        for (const std::string& command : commands) {
-            out << command << '\n';
-        }
-    }
-    const std::string line = std::string(PELLMOOR_BINARY) + " --headless --driver --seed 11 --start-scene 1" +
-                             " --content " + PELLMOOR_SOURCE_DIR + "/content --data " + work.Path() +
-                             "/data < " + script + " 2>/dev/null";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::vector<Json> answers;
-    std::istringstream lines(output);
-    for (std::string answer; std::getline(lines, answer);) {
-        answers.push_back(Json::parse(answer));
-    }
-    return answers;
+    const test::ProgramRun run = test::RunProgram(commands, "--seed 11 --start-scene 1");
+    exitCode = run.exitCode;
+    return run.Answers();
 }
 
 int Percent(const Json& answer) {

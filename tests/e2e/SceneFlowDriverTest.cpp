@@ -1,14 +1,10 @@
 // The scene flow end to end, through the automation driver of the real program: the language panel,
 // the menu, into play, the pause panel, back to the menu, the developer page and the quit question.
-#include "support/TestEngine.h"
+#include "tests/support/ProgramRun.h"
 
-#include <cstdio>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
-#include <sstream>
 #include <string>
-#include <sys/wait.h>
 #include <vector>
 
 namespace pellmoor {
@@ -18,32 +14,10 @@ using Json = nlohmann::json;
 
 std::vector<Json> Drive(const std::vector<std::string>& commands, const std::string& language,
                         int& exitCode) {
-    test::TempDir work;
-    const std::string script = work.Path() + "/commands.txt";
-    {
-        std::ofstream out(script);
-        for (const std::string& command : commands) {
-            out << command << '\n';
-        }
-    }
-    const std::string line = std::string(PELLMOOR_BINARY) +
-                             " --headless --driver --seed 5 --device-language " + language + " --content " +
-                             PELLMOOR_SOURCE_DIR + "/content --data " + work.Path() +
-                             "/data --remote-config none < " + script + " 2>/dev/null";
-    FILE* pipe = ::popen(line.c_str(), "r");
-    std::string output;
-    char buffer[4096];
-    while (size_t got = std::fread(buffer, 1, sizeof buffer, pipe)) {
-        output.append(buffer, got);
-    }
-    const int status = ::pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    std::vector<Json> answers;
-    std::istringstream lines(output);
-    for (std::string answer; std::getline(lines, answer);) {
-        answers.push_back(Json::parse(answer));
-    }
-    return answers;
+    const test::ProgramRun run =
+        test::RunProgram(commands, "--seed 5 --device-language " + language + " --remote-config none");
+    exitCode = run.exitCode;
+    return run.Answers();
 }
 
 bool Active(const Json& answer) {

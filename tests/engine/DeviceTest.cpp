@@ -1,6 +1,6 @@
 #include "platform/device/Device.h"
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

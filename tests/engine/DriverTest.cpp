@@ -3,8 +3,8 @@
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Settings.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/DemoScene.h"
-#include "support/TestEngine.h"
+#include "tests/support/DemoScene.h"
+#include "tests/support/TestEngine.h"
 
 #include <cstdio>
 #include <fstream>

@@ -1,6 +1,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

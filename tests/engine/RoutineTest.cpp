@@ -1,4 +1,5 @@
-#include "support/TestEngine.h"
+// Test labels: threads
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <thread>

@@ -1,6 +1,6 @@
 #include "engine/core/ProcessState.h"
 #include "engine/io/Settings.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

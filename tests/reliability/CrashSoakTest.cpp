@@ -1,11 +1,12 @@
+// Test labels: threads
 // Crash safety of the stored settings, through the real program: the music switch is flipped over
 // and over while the game is killed with SIGKILL at seeded random moments (mid-start-up, mid-burst,
 // mid-write), 200 times over ten data folders at once. After every kill the settings file must be
 // complete and hold a value the game had or was about to write; the next launch must read exactly
 // that value and find nothing to set aside.
 #include "engine/io/AtomicFile.h"
-#include "reliability/support/GameProcess.h"
-#include "support/TestEngine.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
 
 #include <atomic>
 #include <chrono>

@@ -1,8 +1,8 @@
 // Faults the fuzz targets found, each pinned by the input that showed it (the same inputs sit in
 // fuzz/corpus so every fuzz run starts from them too).
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "support/ContentInMemory.h"
+#include "tests/support/ContentInMemory.h"
 
 #include <chrono>
 #include <gtest/gtest.h>

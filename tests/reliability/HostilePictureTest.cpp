@@ -1,13 +1,14 @@
+// Test labels: threads
 // Hostile cross-promotion pictures through the real program: the remote parameters (from a file)
 // switch the promotion on and point its picture at a loopback server that misbehaves. Starting a
 // game offers the picture; each hostile answer must end with the download's error text in the log,
 // no picture opened and the game playing on; a picture that never finishes must not hold up play or
 // the exit. A good picture opens, so the rig is known to reach the download at all.
 #include "platform/remote_config/RemoteDocument.h"
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "reliability/support/GameProcess.h"
-#include "reliability/support/HostileServer.h"
-#include "support/TestEngine.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/reliability/support/HostileServer.h"
+#include "tests/support/TestEngine.h"
 
 #include <array>
 #include <chrono>

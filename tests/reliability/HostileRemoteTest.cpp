@@ -1,13 +1,14 @@
+// Test labels: threads
 // Hostile remote parameters through the real client (libcurl against loopback servers) and the
 // game's remote configuration component: oversized values, wrong JSON types, invalid UTF-8 and
 // bodies that never end. Each must end as a failed fetch: the fetch lines, one warning that says
 // why, every receiving field as it was and FetchDone down. Then the same never-ending body through
 // the real program, whose frames and exit must not wait for it.
 #include "game/config/FBRemoteConfigManager.h"
-#include "game/config/RemoteConfigRig.h"
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "reliability/support/GameProcess.h"
-#include "reliability/support/HostileServer.h"
+#include "tests/game/config/RemoteConfigRig.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/reliability/support/HostileServer.h"
 
 #include <chrono>
 #include <functional>

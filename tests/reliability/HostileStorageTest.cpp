@@ -2,8 +2,8 @@
 // cannot be written (the game plays on, warns once, keeps the player's choices for the run) and a
 // content folder missing one file or holding a FIFO in its place (a clear one-line start-up error and exit
 // code 2, before any window or scene).
-#include "reliability/support/GameProcess.h"
-#include "support/TestEngine.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
 
 #include <filesystem>
 #include <fstream>

@@ -10,8 +10,8 @@
 #include "engine/io/Utf8.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/SoftwareCanvas.h"
-#include "reliability/support/GameProcess.h"
-#include "support/TestEngine.h"
+#include "tests/reliability/support/GameProcess.h"
+#include "tests/support/TestEngine.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // A content set held in memory, file name to bytes, loaded through the same checks as a folder.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include <map>
 #include <string>

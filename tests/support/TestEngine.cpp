@@ -1,4 +1,6 @@
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
+
+#include "engine/ui/UiSystem.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -31,6 +33,21 @@ void RunFrames(Engine& engine, int count) {
     for (int i = 0; i < count; ++i) {
         engine.Step({});
     }
+}
+
+FrameInput TapInput(Vec2 point) {
+    FrameInput input;
+    input.pointer = {{PointerEvent::Kind::Press, point}, {PointerEvent::Kind::Release, point}};
+    return input;
+}
+
+bool Tap(Engine& engine, const SceneObject* object) {
+    const std::optional<RectF> rect = object != nullptr ? engine.Ui().WorldRect(*object) : std::nullopt;
+    if (!rect) {
+        return false;
+    }
+    engine.Step(TapInput(rect->Center()));
+    return engine.Ui().LastPress().acted;
 }
 
 void Recorder::OnCreate() {

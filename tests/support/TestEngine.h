@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/Engine.h"
+#include "engine/core/FrameInput.h"
 
 #include <filesystem>
 #include <functional>
@@ -29,6 +30,12 @@ std::unique_ptr<Engine> MakeEngine(const std::string& dataDir, std::uint64_t see
 
 // Runs `count` empty headless frames.
 void RunFrames(Engine& engine, int count);
+
+// One frame's input that presses and releases at `point`, as a quick tap does.
+FrameInput TapInput(Vec2 point);
+// Taps the centre of `object` in the next frame. False when there is no object, it has no area on
+// screen, or what took the press did not act on it.
+bool Tap(Engine& engine, const SceneObject* object);
 
 class Recorder : public Component {
 public:

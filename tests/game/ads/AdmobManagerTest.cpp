@@ -3,10 +3,10 @@
 // banner.
 #include "game/ads/AdmobManager.h"
 
-#include "AdsFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/ads/FallbackAdsManager.h"
 #include "game/ads/TestAdShow.h"
+#include "tests/game/ads/AdsFixture.h"
 
 #include <cmath>
 
@@ -25,7 +25,7 @@ protected:
             PlaceFallback(e);
         });
         Frames(1);
-        return AdmobManager::Instance.Get().Get();
+        return AdmobManager::Instance.Live();
     }
     double CallTime(const std::string& name) const {
         for (const auto& call : primary->Calls()) {
@@ -323,12 +323,12 @@ TEST_F(AdmobManagerTest, OneLiveManagerWhoseTeardownLetsGoOfTheNetwork) {
     TestAdShow::AdsEnabled = true;
     Start([](Engine& e) { PlaceAdmob(e); }, [](Engine& e) { PlaceAdmob(e); });
     Frames(1);
-    AdmobManager* first = AdmobManager::Instance.Get().Get();
+    AdmobManager* first = AdmobManager::Instance.Live();
     ASSERT_NE(first, nullptr);
     RunTo(7.0);
     engine->LoadScene(1);
     Frames(2);
-    EXPECT_EQ(AdmobManager::Instance.Get().Get(), first);
+    EXPECT_EQ(AdmobManager::Instance.Live(), first);
     EXPECT_EQ(engine->FindAllNamed("AdmobManager").size(), 1u);
     EXPECT_EQ(primary->CountCalls("Initialize"), 1);
     EXPECT_EQ(primary->AppStateHandlers(), 1u);

@@ -1,4 +1,4 @@
-#include "AdsFixture.h"
+#include "tests/game/ads/AdsFixture.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/ads/AdmobManager.h"

@@ -4,7 +4,7 @@
 
 #include "platform/ads/ScriptedFallbackAdNetwork.h"
 #include "platform/ads/ScriptedPrimaryAdNetwork.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>

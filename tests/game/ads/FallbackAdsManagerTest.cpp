@@ -2,8 +2,8 @@
 // after a completed show, and the reward that only a rewarded video watched to the end pays.
 #include "game/ads/FallbackAdsManager.h"
 
-#include "AdsFixture.h"
 #include "engine/core/SceneObject.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace pellmoor {
 namespace {
@@ -16,7 +16,7 @@ protected:
     FallbackAdsManager* Launch(bool enableBanner = false) {
         Start([enableBanner](Engine& e) { PlaceFallback(e, enableBanner); });
         Frames(3); // first run initialises; the next frames bring initialisation and the first load
-        return FallbackAdsManager::instance.Get().Get();
+        return FallbackAdsManager::instance.Live();
     }
     // A show of the interstitial video that the player ends in `state`.
     void WatchVideo(FallbackAdsManager& ads, State state) {
@@ -177,11 +177,11 @@ TEST_F(FallbackAdsManagerTest, AnInterstitialWatchedWhileARewardWaitsLeavesTheRe
 TEST_F(FallbackAdsManagerTest, ACopyInALaterSceneRemovesItselfAndTheFirstKeepsServing) {
     Start([](Engine& e) { PlaceFallback(e); }, [](Engine& e) { PlaceFallback(e); });
     Frames(2);
-    FallbackAdsManager* first = FallbackAdsManager::instance.Get().Get();
+    FallbackAdsManager* first = FallbackAdsManager::instance.Live();
     ASSERT_NE(first, nullptr);
     engine->LoadScene(1);
     Frames(3);
-    EXPECT_EQ(FallbackAdsManager::instance.Get().Get(), first);
+    EXPECT_EQ(FallbackAdsManager::instance.Live(), first);
     EXPECT_EQ(engine->FindAllNamed("FallbackAdsManager").size(), 1u);
     EXPECT_EQ(fallback->CountCalls("Initialize"), 1);
 }

@@ -1,17 +1,18 @@
+// Test labels: threads
 // The ads as the real main menu carries them, with the scripted networks: the launch overlay, the
 // starter sequence run twice, and the long-lived managers across a trip to play and back.
-#include "AdsFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "engine/driver/Driver.h"
-#include "engine/io/Content.h"
 #include "engine/ui/UiSystem.h"
 #include "game/Game.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/FallbackAdsManager.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace pellmoor {
 namespace {
@@ -72,7 +73,7 @@ TEST_F(MainMenuAdsTest, TheStarterSequenceShowsTheBannerEachTimeAndTheEntranceOn
     Launch();
     RunTo(14.5);
     ASSERT_NE(primary->Banner(), nullptr);
-    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get();
+    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live();
     ASSERT_NE(sequencer, nullptr);
 
     for (int run = 1; run <= 2; ++run) {
@@ -93,19 +94,19 @@ TEST_F(MainMenuAdsTest, TheStarterSequenceShowsTheBannerEachTimeAndTheEntranceOn
 TEST_F(MainMenuAdsTest, TheManagersLiveOnceAcrossPlayAndBackAndThePacingIsInBothScenes) {
     Launch();
     Frames(2);
-    AdmobManager* primaryManager = AdmobManager::Instance.Get().Get();
-    FallbackAdsManager* fallbackManager = FallbackAdsManager::instance.Get().Get();
-    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Get().Get();
+    AdmobManager* primaryManager = AdmobManager::Instance.Live();
+    FallbackAdsManager* fallbackManager = FallbackAdsManager::instance.Live();
+    StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live();
     ASSERT_TRUE(primaryManager && fallbackManager && sequencer);
     for (const int scene : {1, 0}) {
         engine->LoadScene(scene);
         Frames(3);
-        EXPECT_EQ(AdmobManager::Instance.Get().Get(), primaryManager);
-        EXPECT_EQ(FallbackAdsManager::instance.Get().Get(), fallbackManager);
-        EXPECT_EQ(StartupAdSequencer::instance.Get().Get(), sequencer);
+        EXPECT_EQ(AdmobManager::Instance.Live(), primaryManager);
+        EXPECT_EQ(FallbackAdsManager::instance.Live(), fallbackManager);
+        EXPECT_EQ(StartupAdSequencer::instance.Live(), sequencer);
         EXPECT_EQ(engine->FindAllNamed("AdmobManager").size(), 1u);
         EXPECT_EQ(engine->FindAllNamed("LoadingUI").size(), 1u);
-        TestAdShow* pacing = TestAdShow::instance.Get().Get();
+        TestAdShow* pacing = TestAdShow::instance.Live();
         ASSERT_NE(pacing, nullptr);
         EXPECT_EQ(pacing->Object().SceneIndex(), scene);
         ASSERT_NE(pacing->LoadAdObject.Get(), nullptr);

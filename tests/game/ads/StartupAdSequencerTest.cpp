@@ -2,12 +2,12 @@
 // held for 14 seconds and for as long as a primary full-screen ad is up.
 #include "game/ads/StartupAdSequencer.h"
 
-#include "AdsFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/TestAdShow.h"
 #include "game/config/FBRemoteConfigManager.h"
 #include "game/localisation/LanguageManager.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace pellmoor {
 namespace {
@@ -29,7 +29,7 @@ protected:
             overlay->SetActive(false);
             sequencer->LoadingUI = Handle<SceneObject>(overlay);
         });
-        return StartupAdSequencer::instance.Get().Get();
+        return StartupAdSequencer::instance.Live();
     }
     // The remote configuration has just finished a reading.
     static void RemoteValuesArrive() {

@@ -2,9 +2,9 @@
 // two-second loading overlay when asked, under the switch of the current language.
 #include "game/ads/TestAdShow.h"
 
-#include "AdsFixture.h"
 #include "engine/core/SceneObject.h"
 #include "game/localisation/LanguageManager.h"
+#include "tests/game/ads/AdsFixture.h"
 
 namespace pellmoor {
 namespace {
@@ -26,7 +26,7 @@ protected:
             }
         });
         Frames(2);
-        return TestAdShow::instance.Get().Get();
+        return TestAdShow::instance.Live();
     }
     int Requests() const { return fallback->CountCalls("Show"); }
     bool OverlayShown() const {

@@ -5,7 +5,7 @@
 #include "engine/ui/Widgets.h"
 #include "game/audio/AudioScenery.h"
 #include "game/scenes/SceneStyle.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -34,13 +34,8 @@ protected:
         engine->StartWithScene(0);
         RunFrames(*engine, 1);
     }
-    void Tap(const std::string& name) {
-        const RectF rect = *engine->Ui().WorldRect(*engine->FindAllNamed(name).front());
-        FrameInput input;
-        input.pointer = {{PointerEvent::Kind::Press, rect.Center()},
-                         {PointerEvent::Kind::Release, rect.Center()}};
-        engine->Step(input);
-    }
+    // Whether the button acted is not the point here: the click plays either way.
+    void Tap(const std::string& name) { test::Tap(*engine, engine->FindAllNamed(name).front()); }
     size_t Clicks() const {
         return dynamic_cast<NullAudioBackend&>(engine->Audio()).AudibleOneShots().size();
     }

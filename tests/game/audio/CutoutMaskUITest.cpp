@@ -5,7 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Material.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

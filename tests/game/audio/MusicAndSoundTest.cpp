@@ -1,3 +1,4 @@
+// Test labels: threads
 // The music, the effects and the audio switch in the real game, both scenes built from the shipped
 // content, heard through the headless backend: what plays, what is muted, which picture the switch
 // shows and what is stored, across presses, scene loads and relaunches.
@@ -13,11 +14,11 @@
 #include "game/audio/SoundController.h"
 #include "game/audio/SoundMusicButtonControll.h"
 #include "game/play/GameManager.h"
-#include "game/play/SceneFlowFixture.h"
 #include "game/play/SceneLoader.h"
 #include "game/play/UITransitionManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <algorithm>
 
@@ -27,12 +28,12 @@ namespace {
 class MusicAndSoundTest : public SceneFlowTest {
 protected:
     AudioSource& Track() const {
-        MusicController* music = MusicController::instance.Get().Get();
+        MusicController* music = MusicController::instance.Live();
         EXPECT_NE(music, nullptr);
         return *music->src.Get();
     }
     AudioSource& Effects() const {
-        SoundController* sound = SoundController::instance.Get().Get();
+        SoundController* sound = SoundController::instance.Live();
         EXPECT_NE(sound, nullptr);
         return *sound->src.Get();
     }
@@ -157,7 +158,7 @@ TEST_F(MusicAndSoundTest, SceneLoadsKeepTheOneTrackPlayingAndTheMenuSwitchRestar
 TEST_F(MusicAndSoundTest, ThePlainTogglesStoreOnlyAndShowTheSoundPictures) {
     Launch("en");
     Frames(10);
-    ButtonActionController* toggles = ButtonActionController::Click.Get().Get();
+    ButtonActionController* toggles = ButtonActionController::Click.Live();
     ASSERT_NE(toggles, nullptr);
 
     toggles->BMusic(nullptr);
@@ -174,7 +175,7 @@ TEST_F(MusicAndSoundTest, ThePlainTogglesStoreOnlyAndShowTheSoundPictures) {
     EXPECT_EQ(SwitchPicture(), "music_off");
 
     Image picture;
-    toggles = ButtonActionController::Click.Get().Get();
+    toggles = ButtonActionController::Click.Live();
     const bool trackBefore = Track().IsPlaying();
     const bool muteBefore = Effects().Mute();
     for (const auto& [stored, sprite] : {std::pair{1, "sound_off"}, {0, "sound_on"}, {1, "sound_off"}}) {

@@ -1,8 +1,9 @@
-#include "RemoteConfigRig.h"
+// Test labels: threads
 #include "game/ads/TestAdShow.h"
 #include "platform/device/Device.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "platform/remote_config/support/LoopbackServer.h"
+#include "tests/game/config/RemoteConfigRig.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
 
 #include <ctime>
 #include <filesystem>
@@ -86,7 +87,7 @@ TEST(FBRemoteConfigManagerTest, AReadingLandsAllTenValuesInTableOrderThenRaisesF
     EXPECT_FALSE(watcher->sawIncompleteReading);
     EXPECT_EQ(RemoteFields::Read(), test::NewFields());
     EXPECT_EQ(rig.Lines(), Joined({"Fetch completed successfully"}, ParameterLines(test::NewFields())));
-    EXPECT_EQ(FBRemoteConfigManager::instance.Get().Get(),
+    EXPECT_EQ(FBRemoteConfigManager::instance.Live(),
               rig.GetEngine().FindFirstOfType<FBRemoteConfigManager>());
     EXPECT_EQ(rig.GetEngine().FindFirstOfType<FBRemoteConfigManager>()->dependencyStatus(),
               DependencyStatus::Available);

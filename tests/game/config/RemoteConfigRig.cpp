@@ -1,4 +1,4 @@
-#include "RemoteConfigRig.h"
+#include "tests/game/config/RemoteConfigRig.h"
 
 #include "game/ads/TestAdShow.h"
 #include "game/engagement/CrossPromotionInit.h"

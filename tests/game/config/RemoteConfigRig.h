@@ -7,7 +7,7 @@
 #include "game/config/FBRemoteConfigManager.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/ScriptedRemoteConfig.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <functional>
 #include <memory>

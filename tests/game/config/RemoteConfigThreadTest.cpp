@@ -1,7 +1,8 @@
+// Test labels: threads
 // Built for ThreadSanitizer: the engine thread reads every receiving field each frame while the
 // client's workers write them, and a raised FetchDone must always come with a complete reading.
-#include "RemoteConfigRig.h"
-#include "platform/remote_config/support/LoopbackServer.h"
+#include "tests/game/config/RemoteConfigRig.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,9 @@
+// Test labels: threads
 // The content the game ships with, held to more than the loader's rules: the loader keeps a broken file
 // from starting the game, these checks keep a weak one (a missed translation, a repeated dilemma, a text
 // that overflows its button) from reaching players.
-#include "engine/io/Content.h"
 #include "engine/io/Utf8.h"
+#include "game/content/Content.h"
 
 #include <algorithm>
 #include <array>

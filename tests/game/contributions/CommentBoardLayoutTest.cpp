@@ -1,13 +1,14 @@
+// Test labels: threads
 // How the board lays its rows out: each grows with its comment, they stack in posting order, the
 // list scrolls to either end and under the wheel or a finger, and the longest texts the fields let
 // through are drawn inside their rows in every language.
-#include "../../platform/sdl/SdlTestSupport.h"
-#include "ContributionsFixture.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/contributions/CommentsManager.h"
 #include "platform/sdl/SoftwareCanvas.h"
 #include "platform/sdl/UiGeometry.h"
+#include "tests/game/contributions/ContributionsFixture.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
 
 namespace pellmoor::test {
 namespace {

@@ -1,12 +1,13 @@
+// Test labels: threads
 // The comment board as a player meets it: the form's two refusals and their order, the row a post
 // adds, the badge in the colour of the last pick, the date of the scene load, emptying the board,
 // the pause it holds while open, and a fresh board on every visit.
 #include "game/contributions/CommentsManager.h"
 
-#include "ContributionsFixture.h"
 #include "engine/ui/Widgets.h"
 #include "game/contributions/CommentListLayout.h"
 #include "game/play/GameManager.h"
+#include "tests/game/contributions/ContributionsFixture.h"
 
 namespace pellmoor::test {
 namespace {

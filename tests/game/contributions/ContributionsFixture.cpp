@@ -1,4 +1,4 @@
-#include "ContributionsFixture.h"
+#include "tests/game/contributions/ContributionsFixture.h"
 
 #include "engine/driver/Driver.h"
 #include "engine/ui/UiSystem.h"
@@ -60,19 +60,8 @@ void ContributionsTest::Back() {
 
 bool ContributionsTest::Tap(const std::string& target) {
     SceneObject* object = Find(target);
-    if (object == nullptr) {
-        return false;
-    }
-    const std::optional<RectF> rect = engine->Ui().WorldRect(*object);
-    EXPECT_TRUE(rect) << target << " is not on screen";
-    if (!rect) {
-        return false;
-    }
-    FrameInput input;
-    input.pointer = {{PointerEvent::Kind::Press, rect->Center()},
-                     {PointerEvent::Kind::Release, rect->Center()}};
-    engine->Step(input);
-    return engine->Ui().LastPress().acted;
+    EXPECT_TRUE(object == nullptr || engine->Ui().WorldRect(*object)) << target << " is not on screen";
+    return test::Tap(*engine, object);
 }
 
 void ContributionsTest::Type(const std::string& target, const std::string& text) {

@@ -2,9 +2,9 @@
 // the comment board and the suggestion form: taps and typing go in as frame input, like a player's.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>

@@ -1,9 +1,10 @@
+// Test labels: threads
 // The suggestion form: three accepted suggestions a run, refusals that wipe both fields, and the four
 // seconds the form stays locked before it closes and resets itself.
 #include "game/contributions/QuestionSubmitter.h"
 
-#include "ContributionsFixture.h"
 #include "engine/ui/Widgets.h"
+#include "tests/game/contributions/ContributionsFixture.h"
 
 namespace pellmoor::test {
 namespace {

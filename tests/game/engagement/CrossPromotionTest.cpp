@@ -1,3 +1,4 @@
+// Test labels: threads
 // The cross-promotion picture against loopback servers: when it is offered, how a download failure
 // is logged on every game start, and that a picture opens once a launch.
 #include "engine/anim/Animation.h"
@@ -5,12 +6,12 @@
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
 #include "game/engagement/CrossPromotionInit.h"
-#include "game/engagement/EngagementFixture.h"
 #include "game/play/SceneLoader.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "platform/web/PictureSamples.h"
+#include "tests/game/engagement/EngagementFixture.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/platform/web/PictureSamples.h"
 
 #include <algorithm>
 
@@ -48,7 +49,7 @@ protected:
         }));
     }
     std::string Trigger() const { return Promotion()->_imgAnimator->LastTrigger(); }
-    CrossPromotionInit* Promotion() const { return CrossPromotionInit::instance.Get().Get(); }
+    CrossPromotionInit* Promotion() const { return CrossPromotionInit::instance.Live(); }
     void CountDownloads() {
         for (const ServiceCall& call : engine->ServiceCalls().Take()) {
             m_Downloads += call.service == "web" ? 1 : 0;

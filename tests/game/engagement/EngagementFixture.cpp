@@ -1,4 +1,4 @@
-#include "game/engagement/EngagementFixture.h"
+#include "tests/game/engagement/EngagementFixture.h"
 
 #include "engine/driver/Driver.h"
 #include "engine/ui/UiSystem.h"
@@ -72,16 +72,8 @@ bool EngagementTest::RunUntil(const std::function<bool()>& done, int limit) {
 
 bool EngagementTest::Tap(const std::string& target) {
     SceneObject* object = Find(target);
-    const auto rect = object != nullptr ? engine->Ui().WorldRect(*object) : std::nullopt;
-    EXPECT_TRUE(rect) << target << " is not on screen";
-    if (!rect) {
-        return false;
-    }
-    FrameInput input;
-    input.pointer = {{PointerEvent::Kind::Press, rect->Center()},
-                     {PointerEvent::Kind::Release, rect->Center()}};
-    engine->Step(input);
-    return engine->Ui().LastPress().acted;
+    EXPECT_TRUE(object != nullptr && engine->Ui().WorldRect(*object)) << target << " is not on screen";
+    return test::Tap(*engine, object);
 }
 
 SceneObject* EngagementTest::Find(const std::string& target) const {

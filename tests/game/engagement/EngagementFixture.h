@@ -5,7 +5,7 @@
 #pragma once
 
 #include "engine/core/FrameInput.h"
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
 #include "platform/review/ScriptedReviewService.h"
 #include "platform/sdl/SdlPictureDecoder.h"
@@ -14,7 +14,7 @@
 #include "platform/web/CurlPictureDownloader.h"
 #include "platform/web/RuntimeSprites.h"
 #include "platform/web/UrlOpener.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <chrono>
 #include <functional>

@@ -1,20 +1,21 @@
+// Test labels: threads
 // The rating prompt in the real scenes: the automatic trigger against the remote threshold, the
 // order of an opening (the stored setting before any dialog), the pre-request, the review flow and
 // its error lines, and the two-second loading panel.
 #include "game/engagement/Rate.h"
 
 #include "engine/io/Settings.h"
-#include "game/engagement/EngagementFixture.h"
 #include "game/play/GameManager.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/engagement/EngagementFixture.h"
 
 namespace pellmoor {
 namespace {
 
 class RateTest : public test::EngagementTest {
 protected:
-    Rate* Current() const { return Rate::self.Get().Get(); }
+    Rate* Current() const { return Rate::self.Live(); }
     bool Rated() const { return engine->GetSettings().HasKey(Rate::kRatedKey); }
     bool Loading() const { return Shown("RateLoadingUI"); }
     static std::string ErrorLine(ReviewErrorCode code) {

@@ -1,9 +1,10 @@
+// Test labels: threads
 // The share button's request: its title and the exact text handed on.
 #include "game/engagement/Share.h"
 
-#include "game/engagement/EngagementFixture.h"
 #include "game/play/SceneLoader.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/engagement/EngagementFixture.h"
 
 namespace pellmoor {
 namespace {

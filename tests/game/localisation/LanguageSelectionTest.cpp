@@ -1,19 +1,20 @@
+// Test labels: threads
 // The language code from the device and from the panel, the panel's closing and what each closing
 // hands over, and translated labels following the code.
-#include "../play/SceneFlowFixture.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/localisation/LanguageChanger.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 namespace pellmoor {
 namespace {
 
 class LanguageSelectionTest : public test::SceneFlowTest {
 protected:
-    LanguageManager& Manager() const { return *LanguageManager::instance.Get().Get(); }
+    LanguageManager& Manager() const { return *LanguageManager::instance.Live(); }
     LanguageChanger& Changer() const { return *engine->FindFirstOfType<LanguageChanger>(); }
     // Runs the wipe of the starter sequence to its end.
     void FinishStarterSequence() { Frames(60); }

@@ -1,10 +1,11 @@
+// Test labels: threads
 // The label texts: every key has six real texts, and every fixed label of both scenes is kept in
 // the current language by a translator holding the six texts of its key.
-#include "../play/SceneFlowFixture.h"
 #include "engine/ui/Widgets.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <fstream>
 #include <map>

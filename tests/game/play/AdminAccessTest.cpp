@@ -1,9 +1,9 @@
 #include "game/play/AdminAccess.h"
 
-#include "GameplayFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
+#include "tests/game/play/GameplayFixture.h"
 
 namespace pellmoor {
 namespace {

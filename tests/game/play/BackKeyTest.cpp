@@ -1,6 +1,6 @@
+// Test labels: threads
 // The back-key handler: the quit question in the main menu, held back until the starter sequence has
 // ended once, and the return to the scene before where a scene asks for it.
-#include "SceneFlowFixture.h"
 #include "engine/anim/Animation.h"
 #include "game/ads/StartupAdSequencer.h"
 #include "game/play/HalvernBackFunc.h"
@@ -10,6 +10,7 @@
 #include "platform/ads/AdOverlay.h"
 #include "platform/review/ReviewDialog.h"
 #include "platform/share/SimulatedShareSheet.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <functional>
 

@@ -1,8 +1,9 @@
-#include "SceneFlowFixture.h"
+// Test labels: threads
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/UiGeometry.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 namespace pellmoor {
 namespace {

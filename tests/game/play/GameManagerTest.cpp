@@ -1,10 +1,10 @@
-#include "GameplayFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
 #include "game/engagement/Rate.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/play/PauseManager.h"
+#include "tests/game/play/GameplayFixture.h"
 
 #include <set>
 

@@ -1,4 +1,4 @@
-#include "GameplayFixture.h"
+#include "tests/game/play/GameplayFixture.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/driver/Driver.h"

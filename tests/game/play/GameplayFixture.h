@@ -2,9 +2,9 @@
 // seed, so each test sets up exactly the lists it needs.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "game/play/GameManager.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <optional>

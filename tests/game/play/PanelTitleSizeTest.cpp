@@ -1,6 +1,6 @@
+// Test labels: threads
 // A panel's title stands at one size in every language: each of its six texts fits the title's band
 // at the title's own font size, measured with the game's faces, so none shrinks alone.
-#include "SceneFlowFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/io/Log.h"
@@ -8,6 +8,7 @@
 #include "game/localisation/TranslationManagerForAddedUIs.h"
 #include "platform/sdl/FontLibrary.h"
 #include "platform/sdl/TextCache.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,5 @@
 // The pause panel and the pause flag in the gameplay scene, and the question that a pause refused,
 // loaded once the pause is over.
-#include "GameplayFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
@@ -8,6 +7,7 @@
 #include "game/engagement/Rate.h"
 #include "game/play/PauseManager.h"
 #include "game/scenes/MainMenuScene.h"
+#include "tests/game/play/GameplayFixture.h"
 
 namespace pellmoor {
 namespace {

@@ -1,4 +1,4 @@
-#include "SceneFlowFixture.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/audio/AudioBackend.h"
@@ -46,10 +46,7 @@ bool SceneFlowTest::Tap(const std::string& target) {
     if (!rect) {
         return false;
     }
-    FrameInput input;
-    input.pointer = {{PointerEvent::Kind::Press, rect->Center()},
-                     {PointerEvent::Kind::Release, rect->Center()}};
-    Step(input);
+    Step(test::TapInput(rect->Center()));
     return engine->Ui().LastPress().acted;
 }
 

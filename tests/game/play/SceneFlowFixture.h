@@ -3,9 +3,9 @@
 #pragma once
 
 #include "engine/core/FrameInput.h"
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 #include "platform/device/Device.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 #include <memory>

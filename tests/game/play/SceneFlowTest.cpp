@@ -1,6 +1,6 @@
+// Test labels: threads
 // The main menu's scene flow: the frame rate on every menu load, the way into play, the entrance and
 // the developer page.
-#include "SceneFlowFixture.h"
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
 #include "game/play/PauseManager.h"
@@ -8,6 +8,7 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "platform/web/UrlOpener.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <functional>
 

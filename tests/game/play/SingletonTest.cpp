@@ -2,7 +2,7 @@
 
 #include "engine/core/SceneObject.h"
 #include "game/play/GameManager.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
-#include "SceneFlowFixture.h"
+// Test labels: threads
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "platform/ads/AdOverlay.h"
 #include "platform/review/ReviewDialog.h"
 #include "platform/share/SimulatedShareSheet.h"
+#include "tests/game/play/SceneFlowFixture.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "game/audio/SoundController.h"
 #include "game/play/UITransitionManager.h"
 #include "game/scenes/TransitionOverlay.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@ protected:
             });
         }
         engine->StartWithScene(0);
-        manager = UITransitionManager::instance.Get().Get();
+        manager = UITransitionManager::instance.Live();
         ASSERT_NE(manager, nullptr);
     }
     SceneObject& Overlay() const { return *engine->FindAllNamed("TransitionUI").front(); }
@@ -98,9 +98,18 @@ TEST_F(TransitionTest, ALaterRequestReplacesTheWaitingCallback) {
 }
 
 TEST_F(TransitionTest, CloseTransitionWithNothingWaitingDoesNothing) {
+    test::RunFrames(*engine, 30);
+    const std::string clip = Clip();
+    const float offset = OverlayOffset();
     manager->CloseTransition();
     test::RunFrames(*engine, 30);
-    SUCCEED();
+    EXPECT_EQ(Sounds(), 0u);
+    EXPECT_EQ(Clip(), clip);
+    EXPECT_EQ(OverlayOffset(), offset) << "the wipe stays out of the way";
+    int calls = 0;
+    manager->ShowTransition([&] { ++calls; });
+    test::RunFrames(*engine, 60);
+    EXPECT_EQ(calls, 1) << "the next transition still runs its own callback";
 }
 
 TEST_F(TransitionTest, ACallbackThatAsksForAnotherTransitionLosesTheNewCallback) {
@@ -130,7 +139,7 @@ TEST_F(TransitionTest, OpenTransitionLeavesTheWaitingCallbackAlone) {
 TEST_F(TransitionTest, TheManagerOfANewlyLoadedSceneTakesOver) {
     manager->ShowCloseTransition([this] { engine->LoadScene(1); });
     test::RunFrames(*engine, 25);
-    UITransitionManager* next = UITransitionManager::instance.Get().Get();
+    UITransitionManager* next = UITransitionManager::instance.Live();
     ASSERT_NE(next, nullptr);
     EXPECT_EQ(engine->ActiveSceneIndex(), 1);
     EXPECT_EQ(next->Object().SceneIndex(), 1);

@@ -1,7 +1,7 @@
-#include "GameplayFixture.h"
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/play/IncrementalValues.h"
+#include "tests/game/play/GameplayFixture.h"
 
 namespace pellmoor {
 namespace {

@@ -2,7 +2,7 @@
 // kind of fault.
 #include "platform/ads/PlatformSettings.h"
 
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <fstream>
 #include <gtest/gtest.h>

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/driver/Driver.h"
 #include "engine/ui/UiSystem.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -53,18 +53,7 @@ protected:
     }
     void Frames(int count) { test::RunFrames(*engine, count); }
     SceneObject* Only(const std::string& target) const { return ResolveTarget(*engine, target).object; }
-    bool Tap(const std::string& target) {
-        SceneObject* object = Only(target);
-        const std::optional<RectF> rect = object ? engine->Ui().WorldRect(*object) : std::nullopt;
-        if (!rect) {
-            return false;
-        }
-        FrameInput input;
-        input.pointer = {{PointerEvent::Kind::Press, rect->Center()},
-                         {PointerEvent::Kind::Release, rect->Center()}};
-        engine->Step(input);
-        return engine->Ui().LastPress().acted;
-    }
+    bool Tap(const std::string& target) { return test::Tap(*engine, Only(target)); }
     void LoadAndShow(const std::string& id) {
         network->Load(id, journal);
         Frames(61);

@@ -7,7 +7,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/ads/AdOverlay.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -38,18 +38,7 @@ protected:
     // The one object the driver's target names, or null.
     SceneObject* Only(const std::string& target) const { return ResolveTarget(*engine, target).object; }
     // A press and release at the centre of the object, as a finger would; whether a control acted.
-    bool Tap(const std::string& name) {
-        SceneObject* object = Only(name);
-        const std::optional<RectF> rect = object ? engine->Ui().WorldRect(*object) : std::nullopt;
-        if (!rect) {
-            return false;
-        }
-        FrameInput input;
-        input.pointer = {{PointerEvent::Kind::Press, rect->Center()},
-                         {PointerEvent::Kind::Release, rect->Center()}};
-        engine->Step(input);
-        return engine->Ui().LastPress().acted;
-    }
+    bool Tap(const std::string& name) { return test::Tap(*engine, Only(name)); }
 
     test::TempDir dir;
     std::unique_ptr<Engine> engine = test::MakeEngine(dir.Path());

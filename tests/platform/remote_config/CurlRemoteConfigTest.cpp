@@ -1,10 +1,11 @@
+// Test labels: threads
 #include "platform/remote_config/CurlRemoteConfig.h"
 
 #include "engine/core/ServiceCalls.h"
 #include "engine/io/Log.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "platform/remote_config/support/LoopbackServer.h"
-#include "support/TestEngine.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/support/TestEngine.h"
 
 #include <atomic>
 #include <filesystem>

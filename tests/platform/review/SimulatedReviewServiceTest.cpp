@@ -6,7 +6,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/device/Device.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>
 
@@ -24,18 +24,7 @@ protected:
     }
     void Frames(int count) { test::RunFrames(*engine, count); }
     SceneObject* Find(const std::string& target) const { return ResolveTarget(*engine, target).object; }
-    bool Tap(const std::string& target) {
-        SceneObject* object = Find(target);
-        const auto rect = object != nullptr ? engine->Ui().WorldRect(*object) : std::nullopt;
-        if (!rect) {
-            return false;
-        }
-        FrameInput input;
-        input.pointer = {{PointerEvent::Kind::Press, rect->Center()},
-                         {PointerEvent::Kind::Release, rect->Center()}};
-        engine->Step(input);
-        return engine->Ui().LastPress().acted;
-    }
+    bool Tap(const std::string& target) { return test::Tap(*engine, Find(target)); }
     std::string Text(const std::string& target) const { return Find(target)->GetComponent<Label>()->text; }
 
     test::TempDir dir;

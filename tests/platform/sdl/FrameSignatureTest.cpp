@@ -8,7 +8,7 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/CanvasMapping.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <functional>
 #include <gtest/gtest.h>

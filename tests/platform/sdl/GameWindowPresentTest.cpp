@@ -1,13 +1,14 @@
+// Test labels: display threads
 // The window draws and presents only the frames whose picture changed: a still screen is presented
 // once however many frames the engine steps, an animating one every frame, and a window that was
 // exposed or resized is painted again. Taps injected alongside the window's own events (the
 // `--script` path) reach the buttons. Frames are counted, never timed. Skipped without a DISPLAY.
-#include "SdlTestSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/DemoScene.h"
 #include "platform/sdl/GameWindow.h"
 #include "platform/sdl/WindowDriverHost.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/support/DemoScene.h"
 
 #include <SDL.h>
 #include <cstdlib>

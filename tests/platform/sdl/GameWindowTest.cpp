@@ -1,15 +1,16 @@
+// Test labels: display threads
 // The real window under a display (Xvfb in the test run): SDL events pushed into its queue go through
 // the same path as a player's clicks and keys. Skipped where there is no DISPLAY. In process the
 // window uses SDL's software renderer so the sanitizer build sees only this project's memory; the
 // program run at the end takes whatever renderer the display offers.
 #include "platform/sdl/GameWindow.h"
 
-#include "SdlTestSupport.h"
 #include "engine/io/Log.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/DemoScene.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/support/DemoScene.h"
 
 #include <SDL.h>
 #include <cstdlib>

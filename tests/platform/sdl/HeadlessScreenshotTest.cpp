@@ -1,6 +1,6 @@
 // The driver's `screenshot FILE` in the real program, run headless with no display at all: the
 // picture comes from the software renderer, and a bad path is an answer, not a crash.
-#include "SdlTestSupport.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
 
 #include <cstdlib>
 #include <filesystem>

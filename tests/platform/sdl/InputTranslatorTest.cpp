@@ -2,9 +2,9 @@
 // event structs, so the tests build them by hand.
 #include "platform/sdl/InputTranslator.h"
 
-#include "SdlTestSupport.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/DemoScene.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/support/DemoScene.h"
 
 #include <gtest/gtest.h>
 #include <vector>

@@ -1,10 +1,10 @@
 // Pixel probes of masks on headless screenshots (software renderer, PNG on disk, read back): what a
 // mask's children show inside its shape, what a cut-out image shows outside it, for a rectangle, a
 // circle and a picture's alpha, nested and with the graphic shown.
-#include "SdlTestSupport.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Widgets.h"
 #include "game/audio/CutoutMaskUI.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
 
 #include <cmath>
 #include <fstream>

@@ -2,12 +2,12 @@
 // because nothing under it can show. The picture must come out exactly as if everything had been
 // painted, and anything that lets something through (fading, a translucent colour, rounded corners,
 // a turn, a shrink, a mask, a letterboxed fit) must not count as a cover.
-#include "SdlTestSupport.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Mask.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/CanvasMapping.h"
 #include "platform/sdl/SceneRenderer.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
 
 #include <SDL.h>
 #include <functional>

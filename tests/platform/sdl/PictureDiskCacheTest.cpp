@@ -3,7 +3,7 @@
 #include "platform/sdl/PictureDiskCache.h"
 
 #include "engine/io/AtomicFile.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <SDL.h>
 #include <chrono>

@@ -1,9 +1,9 @@
 // Pixel probes on headless screenshots (software renderer, PNG on disk, read back) of the demo scene
 // and a few small fixtures. No golden images: each test asks where a colour is and is not.
-#include "SdlTestSupport.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "game/scenes/DemoScene.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/support/DemoScene.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,11 @@
+// Test labels: threads
 // The SDL_mixer backend against SDL's dummy audio driver, which mixes to nowhere: what plays on
 // which channel, what loops, what mute does, and the silent fallback when there is no device.
 #include "platform/sdl/SdlAudioBackend.h"
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/SceneObject.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <SDL.h>
 #include <SDL_mixer.h>

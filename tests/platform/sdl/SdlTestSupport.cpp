@@ -1,4 +1,4 @@
-#include "SdlTestSupport.h"
+#include "tests/platform/sdl/SdlTestSupport.h"
 
 #include "engine/ui/UiSystem.h"
 
@@ -50,9 +50,7 @@ RectF SceneShots::RectOf(const std::string& name) {
 
 void SceneShots::Tap(const std::string& name) {
     const Vec2 centre = RectOf(name).Center();
-    FrameInput input;
-    input.pointer = {{PointerEvent::Kind::Press, centre}, {PointerEvent::Kind::Release, centre}};
-    m_Engine->Step(input);
+    m_Engine->Step(TapInput(centre));
 }
 
 } // namespace pellmoor::test

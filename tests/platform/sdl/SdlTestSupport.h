@@ -5,7 +5,7 @@
 
 #include "platform/sdl/PixelImage.h"
 #include "platform/sdl/SoftwareCanvas.h"
-#include "support/TestEngine.h"
+#include "tests/support/TestEngine.h"
 
 #include <memory>
 #include <string>

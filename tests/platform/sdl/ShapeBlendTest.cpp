@@ -1,3 +1,4 @@
+// Test labels: display
 // Translucent fills blended straight into the window's pixels give exactly the picture SDL's own
 // software fill gives: over every channel value below, clipped, through rounded corners, for
 // several alphas. Needs a display (run under xvfb-run); skipped without one.

@@ -1,11 +1,12 @@
+// Test labels: threads
 // The picture download against loopback servers and local files, decoded by the window layer's
 // SDL_image decoder, as the app wires it.
 #include "engine/core/ServiceCalls.h"
-#include "platform/remote_config/support/LoopbackServer.h"
 #include "platform/sdl/SdlPictureDecoder.h"
 #include "platform/web/CurlPictureDownloader.h"
-#include "platform/web/PictureSamples.h"
-#include "support/TestEngine.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
+#include "tests/platform/web/PictureSamples.h"
+#include "tests/support/TestEngine.h"
 
 #include <SDL.h>
 #include <SDL_image.h>

@@ -2,7 +2,7 @@
 // lead: the checks that keep outside input from costing memory or reaching local files.
 #include "platform/web/CurlPictureDownloader.h"
 #include "platform/web/PictureDecoder.h"
-#include "platform/web/PictureSamples.h"
+#include "tests/platform/web/PictureSamples.h"
 
 #include <gtest/gtest.h>
 

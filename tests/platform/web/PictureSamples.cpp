@@ -1,4 +1,4 @@
-#include "platform/web/PictureSamples.h"
+#include "tests/platform/web/PictureSamples.h"
 
 #include <algorithm>
 #include <array>

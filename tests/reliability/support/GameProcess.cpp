@@ -1,4 +1,4 @@
-#include "reliability/support/GameProcess.h"
+#include "tests/reliability/support/GameProcess.h"
 
 #include <cerrno>
 #include <csignal>

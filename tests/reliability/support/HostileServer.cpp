@@ -1,4 +1,4 @@
-#include "reliability/support/HostileServer.h"
+#include "tests/reliability/support/HostileServer.h"
 
 #include <arpa/inet.h>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "platform/remote_config/support/LoopbackServer.h"
+#include "tests/platform/remote_config/support/LoopbackServer.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>

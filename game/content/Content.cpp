@@ -1,10 +1,13 @@
-#include "engine/io/Content.h"
+// Sections: FileChecker (reading one file and naming its first fault by JSON pointer);
+// categories.json; one question and one category file; translations.json; LanguageIndex; loading
+// the whole folder (category files read beside each other, then checked in button order).
+#include "game/content/Content.h"
 
 #include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/JsonText.h"
-#include "engine/io/PlainCategoryReader.h"
 #include "engine/io/Utf8.h"
+#include "game/content/PlainCategoryReader.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,9 +1,9 @@
 // The quick category reader against the thorough one: the shipped files read the same through both,
 // and files that are valid but unusual are handed to the thorough reader and still load.
-#include "engine/io/PlainCategoryReader.h"
+#include "game/content/PlainCategoryReader.h"
 
 #include "engine/io/AtomicFile.h"
-#include "support/ContentInMemory.h"
+#include "tests/support/ContentInMemory.h"
 
 #include <filesystem>
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "game/scenes/DemoScene.h"
+#include "tests/support/DemoScene.h"
 
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"

@@ -1,4 +1,5 @@
-#include "engine/io/Content.h"
+// Test labels: threads
+#include "game/content/Content.h"
 
 #include "engine/io/Utf8.h"
 

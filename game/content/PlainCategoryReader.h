@@ -5,7 +5,7 @@
 // the same result.
 #pragma once
 
-#include "engine/io/Content.h"
+#include "game/content/Content.h"
 
 #include <array>
 #include <optional>

@@ -1,4 +1,4 @@
-#include "engine/io/PlainCategoryReader.h"
+#include "game/content/PlainCategoryReader.h"
 
 #include "engine/io/Utf8.h"
 

@@ -1,8 +1,9 @@
+// Test labels: threads
 // A launch parses the category files on a few threads at once (LoadContent); the fuzz tests and
 // anyone with files in memory read them one by one (LoadContentFrom). Both must give the same
 // content, and for broken content the same first fault, whichever files are broken.
-#include "engine/io/Content.h"
-#include "support/TestEngine.h"
+#include "game/content/Content.h"
+#include "tests/support/TestEngine.h"
 
 #include <filesystem>
 #include <fstream>

@@ -1,0 +1,50 @@
+# The lines between the layers, checked over every shipped source file:
+#   cmake -DSOURCE_DIR=<root> -P cmake/LayerCheck.cmake
+# The include roots of each layer (CMakeLists.txt) already keep a file from reaching a layer it
+# does not link; this also covers the outside libraries, whose headers sit on the compiler's own
+# path, and the files that one platform's build never compiles.
+cmake_minimum_required(VERSION 3.25)
+if(NOT SOURCE_DIR)
+  message(FATAL_ERROR "SOURCE_DIR must name the tree to check")
+endif()
+
+# Files under <folders> must not include <includes>, unless they are under <except>. Regular
+# expressions on paths from the root; ";" and "|" do not appear in them, "," separates fields.
+set(_rules
+  "^engine/,^(game|platform|app|tests)/,,the engine sees nothing of the platform or the game"
+  "^game/,^(platform/(sdl|curl|browser)|app|tests)/,,the game sees the engine and the platform's interfaces only"
+  "^game/[^/]+/,^game/scenes/,^game/scenes/,the scene builders depend on the game's subsystems, never the reverse"
+  "^platform/,^(game|app|tests)/,^platform/browser/,the platform sees nothing of the game"
+  "^platform/,^platform/browser/,^platform/browser/,the desktop's layers never reach the page's"
+  "^app/,^tests/,,the program ships no test code"
+  "^,^SDL.*\\.h$,^platform/(sdl|browser)/,only the window layers see SDL"
+  "^,^SDL2/,^platform/(sdl|browser)/,only the window layers see SDL"
+  "^,^curl/,^platform/curl/,only the transfer code sees libcurl"
+  "^,^emscripten,^platform/browser/,only the page sees the browser's toolchain"
+  "^,^fontconfig/,^platform/sdl/,only the window layer looks fonts up")
+
+file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/engine/* ${SOURCE_DIR}/game/* ${SOURCE_DIR}/platform/*
+     ${SOURCE_DIR}/app/*)
+list(FILTER _files INCLUDE REGEX "\\.(cpp|h)$")
+set(_faults "")
+foreach(f IN LISTS _files)
+  file(STRINGS ${SOURCE_DIR}/${f} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
+  foreach(line IN LISTS _lines)
+    string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" _inc "${line}")
+    foreach(rule IN LISTS _rules)
+      string(REPLACE "," ";" _r "${rule}")
+      list(GET _r 0 _folders)
+      list(GET _r 1 _includes)
+      list(GET _r 2 _except)
+      list(GET _r 3 _why)
+      if(f MATCHES "${_folders}" AND _inc MATCHES "${_includes}" AND (_except STREQUAL "" OR NOT f MATCHES "${_except}"))
+        list(APPEND _faults "${f} includes ${_inc}: ${_why}")
+      endif()
+    endforeach()
+  endforeach()
+endforeach()
+
+if(_faults)
+  list(JOIN _faults "\n  " _text)
+  message(FATAL_ERROR "An include crosses a layer's line:\n  ${_text}")
+endif()
