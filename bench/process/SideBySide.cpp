@@ -15,6 +15,10 @@
 //   divided by the frames between them, at the 60 fps target in the window;
 // - headless frames per second: frames between two reports over the wall time between them;
 // - content: loading and validating the shipped content in this process.
+//
+// Sections: running a process and reading its lines; configuration and the driver scripts; our
+// game's figures (launch, window session, headless reveal, content); the reference's figures
+// (launch, window, headless reveal); the table and the launch timeline; the command line.
 #include "game/content/Content.h"
 
 #include <algorithm>

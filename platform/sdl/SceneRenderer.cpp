@@ -1,5 +1,8 @@
 // Draws the UI walk for SceneRenderer.h: images, labels, input fields, clips. Dependencies: SDL2
 // and the caches of this folder.
+// Sections: geometry helpers (pixels, fades, intersections, alignment); clips; the frame (Draw);
+// mask layers (targets, painting into a layer, pushing and popping masks); prefetching the first
+// pictures; covering the canvas; objects and images; labels (placing and drawing text blocks).
 #include "platform/sdl/SceneRenderer.h"
 
 #include "engine/core/Engine.h"

@@ -1,5 +1,8 @@
 // Text layout, rasterising and the LRU of string textures (TextCache.h). Dependencies: SDL2,
 // SDL2_ttf.
+// Sections: faces at a size; runs by font (code points, joiners, emoji presentation); measuring;
+// rasterising a line (runs drawn and scaled into one surface); wrapping and fitting (prefixes,
+// control characters, the layout); the cache (hashing, eviction, Get) and making a block.
 #include "platform/sdl/TextCache.h"
 
 #include "platform/sdl/FontLibrary.h"

@@ -1,3 +1,7 @@
+// Stored settings: values that survive into another instance, texts refused unless UTF-8, a write
+// interrupted at any byte, damaged files set aside (and never an earlier copy overwritten), writes
+// only on real changes, failed and oversized writes kept for the run, unreadable files and
+// read-only folders left alone, and the data folder the environment names.
 #include "engine/io/Settings.h"
 
 #include "engine/io/AtomicFile.h"

@@ -2,6 +2,11 @@
 // stored files back before the game starts, keeps the canvas filling the screen, hands the phone's
 // keyboard to the game's fields, starts sound at the first touch, and offers the browser's own
 // share sheet, clipboard and new tabs to the game (platform/browser/PageServices.h).
+//
+// Sections: the command line from the query; stored files (encoding, restoring, the platform
+// file); kept pictures (IndexedDB); fitting the stage; sound; page gestures; the keyboard; fetches
+// for the game; the page's services to the game (Module.pellmoorPage); visibility and the driver;
+// the loader (Module, the program, the offline copy).
 "use strict";
 
 (function () {

@@ -1,4 +1,7 @@
 // Test labels: threads
+// The question content as the game loads it: the shipped deck, a valid folder in order, links kept
+// inside the folder, and the first fault of each kind reported with its file, pointer and reason
+// (one table of damaged folders); then the six language codes and the UTF-8 rules the texts obey.
 #include "game/content/Content.h"
 
 #include "engine/io/Utf8.h"
