@@ -28,7 +28,7 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
     MakeImage(engine, mark, "Second", RectTransform::Box({0.5f, 0.5f}, {110.0f, 110.0f}, {38.0f, 0.0f}),
               style::kSecondSide, 55.0f);
     TranslatedLabel(engine, overlay, "Title", Band(300.0f, 450.0f, style::kMargin), content, "GameTitle",
-                    "Pellmoor", 112.0f, true);
+                    "Pellmoor", {.size = 112.0f, .bold = true});
 
     SceneObject* bar =
         MakeImage(engine, overlay, "ProgressBar", RectTransform::Box({0.5f, 0.0f}, {480, 20}, {0, 780}),
@@ -36,14 +36,14 @@ SceneObject* BuildLaunchOverlay(Engine& engine, SceneObject* parent) {
     SceneObject* fill = MakeImage(engine, bar, "Fill", {{0, 0}, {0, 1}, {0, 0}, {0, 0}}, style::kText, 10.0f);
     bar->AddComponent<LaunchProgressBar>()->Fill = Handle<SceneObject>(fill);
     TranslatedLabel(engine, overlay, "Loading", Band(810.0f, 870.0f, style::kMargin), content, "Loading",
-                    "Loading", 32.0f, false, style::kTextMuted);
+                    "Loading", {.size = 32.0f, .color = style::kTextMuted});
     overlay->SetActive(false);
     return overlay;
 }
 
 // The two seconds before an in-play interstitial.
 SceneObject* BuildLoadAdOverlay(Engine& engine, SceneObject* parent) {
-    return MakeWaitingPanel(engine, parent, "LoadAdObject", false);
+    return MakeWaitingPanel(engine, parent, "LoadAdObject", WaitingCard::Still);
 }
 
 } // namespace

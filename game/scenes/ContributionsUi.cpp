@@ -60,7 +60,7 @@ SceneObject* DimmedCard(Engine& engine, SceneObject* parent, std::string name, f
     SceneObject* card =
         MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {kCardWidth, height}),
                   style::kSurface, style::kCorner, true);
-    AddPopIn(card, true);
+    AddPopIn(card, PopInStart::WhenShown);
     panelOut = panel;
     return card;
 }
@@ -84,13 +84,14 @@ Label* CardTitle(Engine& engine, SceneObject* card, const GameContent* content, 
                  std::string_view fallback, float fontSize) {
     // Clear of the close button on the right, and as far in on the left so it stays centred.
     return TranslatedLabel(engine, card, "Title", Band(36.0f, 108.0f, 112.0f), content, key, fallback,
-                           fontSize, true);
+                           {.size = fontSize, .bold = true});
 }
 
 Label* Caption(Engine& engine, SceneObject* card, std::string name, float top, const GameContent* content,
                std::string_view key, std::string_view fallback) {
-    Label* caption = TranslatedLabel(engine, card, std::move(name), Band(top, top + 38.0f, kCardInset + 4.0f),
-                                     content, key, fallback, 24.0f, true, style::kTextMuted);
+    Label* caption =
+        TranslatedLabel(engine, card, std::move(name), Band(top, top + 38.0f, kCardInset + 4.0f), content,
+                        key, fallback, {.size = 24.0f, .bold = true, .color = style::kTextMuted});
     caption->align = TextAlign::Left;
     caption->wrap = false;
     return caption;
@@ -113,7 +114,7 @@ constexpr int kNearTheLimit = 8;
 Label* Counter(Engine& engine, SceneObject* card, std::string name, float top, InputField& field, int from) {
     const std::string limit = std::to_string(field.characterLimit);
     Label* counter = MakeLabel(engine, card, std::move(name), Band(top, top + 30.0f, kCardInset + 4.0f),
-                               "0/" + limit, 20.0f, false, style::kTextMuted);
+                               "0/" + limit, {.size = 20.0f, .color = style::kTextMuted});
     counter->align = TextAlign::Right;
     counter->Object().SetActive(from <= 0);
     field.AddValueChangedListener([link = Handle<Label>(counter), limit, from](const std::string& value) {
@@ -129,8 +130,8 @@ Label* Counter(Engine& engine, SceneObject* card, std::string name, float top, I
 }
 
 Label* StatusLabel(Engine& engine, SceneObject* card, std::string name, float top) {
-    Label* status = MakeLabel(engine, card, std::move(name), Band(top, top + 52.0f, kCardInset), "", 26.0f,
-                              true, kStatusColor);
+    Label* status = MakeLabel(engine, card, std::move(name), Band(top, top + 52.0f, kCardInset), "",
+                              {.size = 26.0f, .bold = true, .color = kStatusColor});
     status->minFontSize = 18.0f;
     return status;
 }
@@ -140,8 +141,8 @@ SceneObject* WideButton(Engine& engine, SceneObject* card, std::string name, flo
     SceneObject* button = MakeButton(engine, card, std::move(name),
                                      RectTransform::Box({0.5f, 1.0f}, {420.0f, 92.0f}, {0.0f, -fromBottom}),
                                      style::kText, 46.0f);
-    TranslatedLabel(engine, button, "Label", RectTransform::Fill(14), content, key, fallback, 34.0f, true,
-                    style::kTextDark);
+    TranslatedLabel(engine, button, "Label", RectTransform::Fill(14), content, key, fallback,
+                    {.size = 34.0f, .bold = true, .color = style::kTextDark});
     return button;
 }
 
@@ -172,8 +173,9 @@ SceneObject* BuildCommentTemplate(Engine& engine) {
     comment->commentImage = Handle<Image>(badge->GetComponent<Image>());
 
     // The name has the row's whole width, so even 24 wide letters fit on one line; the date sits under it.
-    Label* user = MakeLabel(engine, row, "UsernameTxt",
-                            {{0, 0}, {1, 0}, {kRowTextLeft, 12}, {-kRowTextRight, 50}}, "", 28.0f, true);
+    Label* user =
+        MakeLabel(engine, row, "UsernameTxt", {{0, 0}, {1, 0}, {kRowTextLeft, 12}, {-kRowTextRight, 50}}, "",
+                  {.size = 28.0f, .bold = true});
     user->align = TextAlign::Left;
     user->wrap = false;
     user->minFontSize = 14.0f;
@@ -181,14 +183,14 @@ SceneObject* BuildCommentTemplate(Engine& engine) {
 
     Label* date =
         MakeLabel(engine, row, "DateTxt", {{0, 0}, {1, 0}, {kRowTextLeft, 50}, {-kRowTextRight, 78}}, "",
-                  22.0f, false, style::kTextMuted);
+                  {.size = 22.0f, .color = style::kTextMuted});
     date->align = TextAlign::Left;
     date->wrap = false;
     comment->DateTxt = Handle<Label>(date);
 
     Label* text = MakeLabel(engine, row, "CommentTxt",
                             {{0, 0}, {1, 1}, {kRowTextLeft, kRowTextTop}, {-kRowTextRight, -kRowTextBottom}},
-                            "", kRowTextSize, false);
+                            "", {.size = kRowTextSize});
     text->align = TextAlign::Left;
     text->valign = TextVAlign::Top;
     // The row grows with its text; this only catches what the estimate could not see coming.
@@ -270,7 +272,8 @@ void BuildCommentBoard(Engine& engine, SceneObject* canvas, SceneObject* topBar,
         MakeSprite(engine, notice, "Icon", RectTransform::Box({0.5f, 0.0f}, {120, 120}, {0, 60}), "comments");
     icon->GetComponent<Image>()->color = style::kTextMuted.WithAlpha(150);
     TranslatedLabel(engine, notice, "Label", {{0, 0}, {1, 1}, {0, 140}, {0, 0}}, content, "NoComments",
-                    "No comments yet. Be the first to say what you think!", 30.0f, false, style::kTextMuted);
+                    "No comments yet. Be the first to say what you think!",
+                    {.size = 30.0f, .color = style::kTextMuted});
 
     SceneObject* write =
         WideButton(engine, card, "WriteComment", 78.0f, content, "WriteComment", "Write a comment");
@@ -319,7 +322,7 @@ void BuildSuggestionForm(Engine& engine, SceneObject* canvas, SceneObject* topBa
         }
     });
     TranslatedLabel(engine, card, "Prompt", Band(112.0f, 156.0f, kCardInset), content, "WouldYouRather",
-                    "Would you rather?", 28.0f, false, style::kTextMuted);
+                    "Would you rather?", {.size = 28.0f, .color = style::kTextMuted});
 
     // Each alternative in the colour of the card it would be played on, tall enough for its limit in
     // ordinary words.

@@ -55,7 +55,8 @@ Rate* BuildRate(Engine& engine) {
     holder->SetSortOrder(kRateOverlaySortOrder);
     auto* rate = holder->AddComponent<Rate>();
 
-    rate->LoadingUI = Handle<SceneObject>(MakeWaitingPanel(engine, holder, "RateLoadingUI", true));
+    rate->LoadingUI =
+        Handle<SceneObject>(MakeWaitingPanel(engine, holder, "RateLoadingUI", WaitingCard::PopsIn));
     return rate;
 }
 

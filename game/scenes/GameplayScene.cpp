@@ -158,9 +158,9 @@ SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* na
     const float textBottom = shareOnTop ? kTextClearOfBadge : kTextClearOfShare;
     Label* text = MakeLabel(engine, card, "Text",
                             {{0, 0}, {1, 1}, {kChoiceTextInset, textTop}, {-kChoiceTextInset, -textBottom}},
-                            "", kChoiceFontSize, true);
+                            "", {.size = kChoiceFontSize, .bold = true});
     text->minFontSize = kChoiceMinFontSize;
-    Animation* motion = AddPopIn(&text->Object(), false);
+    Animation* motion = AddPopIn(&text->Object(), PopInStart::WhenPlayed);
     motion->AddClip(TextShrinkOutClip());
     veil->AddComponent<VeiledText>()->Text = Handle<Label>(text);
     veilOut = veil;
@@ -211,8 +211,9 @@ SceneObject* BuildPickMark(Engine& engine, SceneObject* holder, const char* name
     MakeSprite(engine, mark, "Check", RectTransform::Box({0.0f, 0.5f}, {30, 30}, {30, 0}), "approve")
         ->GetComponent<Image>()
         ->color = style::kTextDark;
-    Label* label = TranslatedLabel(engine, mark, "Label", {{0, 0}, {1, 1}, {52, 6}, {-12, -6}}, content,
-                                   "YourPick", "You", 26.0f, true, style::kTextDark);
+    Label* label =
+        TranslatedLabel(engine, mark, "Label", {{0, 0}, {1, 1}, {52, 6}, {-12, -6}}, content, "YourPick",
+                        "You", {.size = 26.0f, .bold = true, .color = style::kTextDark});
     label->wrap = false;
     label->align = TextAlign::Left;
     mark->SetActive(false);
@@ -220,8 +221,8 @@ SceneObject* BuildPickMark(Engine& engine, SceneObject* holder, const char* name
 }
 
 IncrementalValues* BuildShareLabel(Engine& engine, SceneObject* holder, const char* name, float top) {
-    Label* label =
-        MakeLabel(engine, holder, name, Band(top, top + kShareHeight, style::kMargin), "", 96.0f, true);
+    Label* label = MakeLabel(engine, holder, name, Band(top, top + kShareHeight, style::kMargin), "",
+                             {.size = 96.0f, .bold = true});
     label->minFontSize = 0.0f;
     auto* counter = label->Object().AddComponent<IncrementalValues>();
     counter->ValueTxt = Handle<Label>(label);
@@ -234,7 +235,7 @@ void BuildOrBadge(Engine& engine, SceneObject* canvas, const GameContent* conten
     SceneObject* inner =
         MakeImage(engine, ring, "Disc", RectTransform::Box({0.5f, 0.5f}, {116, 116}), style::kBackground, 58);
     Label* label = MakeLabel(engine, inner, "Label", RectTransform::Fill(10),
-                             TranslatedText(content, "OR", "OR"), 34.0f, true);
+                             TranslatedText(content, "OR", "OR"), {.size = 34.0f, .bold = true});
     // "ODER" must shrink, not break across the disc.
     label->wrap = false;
     label->minFontSize = 18.0f;
@@ -340,9 +341,9 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
 
     // The size at which the title fits in all six languages ("Escolha uma categoria" the longest).
     TranslatedLabel(engine, panel, "Title", Band(140, 226, style::kMargin), content, "PickCategory",
-                    "Pick a category", 50.0f, true);
+                    "Pick a category", {.size = 50.0f, .bold = true});
     TranslatedLabel(engine, panel, "Subtitle", Band(228, 276, style::kMargin), content, "TapToStart",
-                    "Tap one to start", 28.0f, false, style::kTextMuted);
+                    "Tap one to start", {.size = 28.0f, .color = style::kTextMuted});
 
     // The whole list area takes presses and the wheel, the gaps between the cards too; it draws
     // nothing itself.
@@ -364,12 +365,12 @@ void BuildCategoryPanel(Engine& engine, SceneObject* canvas, const GameContent* 
                        {{0, 0}, {0, 0}, {x, y}, {x + kCategoryCardWidth, y + kCategoryCardHeight}},
                        style::CategoryColor(i), 28.0f);
         // After the opening wipe, one card after another.
-        AddPopIn(card, true, 0.3 + 0.06 * static_cast<double>(i));
+        AddPopIn(card, PopInStart::WhenShown, 0.3 + 0.06 * static_cast<double>(i));
         MakeSprite(engine, card, "Icon", RectTransform::Box({0.5f, 0.0f}, {120, 120}, {0, 88}),
                    IconFor(category.name));
         // Every card's title at one size: a long one takes a second line instead of shrinking alone.
         Label* title = MakeLabel(engine, card, "Title", {{0, 1}, {1, 1}, {12, -110}, {-12, -14}},
-                                 InCurrentLanguage(category.titles), 32.0f, true);
+                                 InCurrentLanguage(category.titles), {.size = 32.0f, .bold = true});
         title->minFontSize = title->fontSize;
         AddTranslations(title, category.titles);
         auto* button = card->GetComponent<Button>();
@@ -402,8 +403,8 @@ SceneObject* BuildLoadingScreen(Engine& engine, SceneObject* canvas, Label*& tex
     auto* spin = spinner->AddComponent<Animation>();
     spin->AddClip(SpinClip());
     spin->playAutomatically = true;
-    textOut =
-        MakeLabel(engine, card, "LoadingTxt", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}}, "", 34.0f, true);
+    textOut = MakeLabel(engine, card, "LoadingTxt", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}}, "",
+                        {.size = 34.0f, .bold = true});
     return screen;
 }
 
@@ -433,8 +434,8 @@ SceneObject* PauseMenuButton(Engine& engine, SceneObject* card, std::string name
                              std::string_view fallback) {
     SceneObject* button = MakeButton(engine, card, std::move(name),
                                      RectTransform::Box({0.5f, 0.0f}, {440, 92}, {0, y}), color, 46);
-    TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, key, fallback, 34.0f, true,
-                    textColor);
+    TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, key, fallback,
+                    {.size = 34.0f, .bold = true, .color = textColor});
     return button;
 }
 
@@ -444,8 +445,9 @@ SceneObject* BuildPausePanel(Engine& engine, SceneObject* canvas, const GameCont
     SceneObject* panel = MakeBlocker(engine, canvas, "PauseUI", style::kDim);
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, {560, 620}),
                                   style::kSurface, style::kCorner, true);
-    AddPopIn(card, true);
-    TranslatedLabel(engine, card, "Title", Band(40, 120, 40), content, "Paused", "Paused", 52.0f, true);
+    AddPopIn(card, PopInStart::WhenShown);
+    TranslatedLabel(engine, card, "Title", Band(40, 120, 40), content, "Paused", "Paused",
+                    {.size = 52.0f, .bold = true});
 
     SceneObject* resume = PauseMenuButton(engine, card, "ResumeButton", 200, style::kText, style::kTextDark,
                                           content, "Resume", "Resume");
@@ -505,7 +507,8 @@ void BuildGameplayScene(Engine& engine) {
     // Clear of the pause and admin buttons on the left and the comments and suggestion buttons on the right.
     // One line between the buttons: a long translation shrinks rather than breaking in two.
     TranslatedLabel(engine, topBar, "Prompt", {{0, 0}, {1, 1}, {206, 16}, {-206, -16}}, content,
-                    "WouldYouRather", "Would you rather?", 30.0f, true, style::kTextMuted)
+                    "WouldYouRather", "Would you rather?",
+                    {.size = 30.0f, .bold = true, .color = style::kTextMuted})
         ->wrap = false;
     SceneObject* adminButton =
         MakeButton(engine, topBar, "AdminButton",
@@ -526,9 +529,9 @@ void BuildGameplayScene(Engine& engine) {
                    RectTransform::Box({0.5f, 0.0f}, {260, style::kTouchTarget}, {0, kControlsY}),
                    style::kSurfaceRaised, style::kTouchTarget * 0.5f);
     skipButton->GetComponent<Button>()->interactable = false;
-    TranslatedLabel(engine, skipButton, "Label", RectTransform::Fill(12), content, "Skip", "Skip", 30.0f,
-                    true, style::kTextMuted);
-    AddPopIn(skipButton, false);
+    TranslatedLabel(engine, skipButton, "Label", RectTransform::Fill(12), content, "Skip", "Skip",
+                    {.size = 30.0f, .bold = true, .color = style::kTextMuted});
+    AddPopIn(skipButton, PopInStart::WhenPlayed);
 
     SceneObject* shares = engine.CreateObject("ChoiceVoteTexts", canvas);
     IncrementalValues* share1 =
@@ -540,9 +543,9 @@ void BuildGameplayScene(Engine& engine) {
         MakeButton(engine, shares, "NextButton",
                    RectTransform::Box({0.5f, 0.0f}, {440, style::kTouchTarget}, {0, kControlsY}),
                    style::kText, style::kTouchTarget * 0.5f);
-    TranslatedLabel(engine, next, "Label", RectTransform::Fill(12), content, "Next", "Next", 34.0f, true,
-                    style::kTextDark);
-    AddPopIn(next, true);
+    TranslatedLabel(engine, next, "Label", RectTransform::Fill(12), content, "Next", "Next",
+                    {.size = 34.0f, .bold = true, .color = style::kTextDark});
+    AddPopIn(next, PopInStart::WhenShown);
     AddEntrySound(shares, "ChoiceReveal", 0.0, "reveal");
     auto* marks = shares->AddComponent<PickMarks>();
     marks->Game = gameLink;

@@ -99,10 +99,10 @@ SceneObject* RoundIconButton(Engine& engine, SceneObject* parent, std::string na
                                      style::kSurfaceRaised, kIconSize * 0.5f);
     MakeSprite(engine, button, "Icon", RectTransform::Fill(28), icon);
     // The caption hangs under the circle; it belongs to the button so a tap on it counts.
-    Label* caption =
-        TranslatedLabel(engine, button, "Caption",
-                        {{0.5f, 1.0f}, {0.5f, 1.0f}, {-kCaptionWidth * 0.5f, 8}, {kCaptionWidth * 0.5f, 64}},
-                        content, captionKey, fallback, 19.0f, true, style::kTextMuted);
+    Label* caption = TranslatedLabel(
+        engine, button, "Caption",
+        {{0.5f, 1.0f}, {0.5f, 1.0f}, {-kCaptionWidth * 0.5f, 8}, {kCaptionWidth * 0.5f, 64}}, content,
+        captionKey, fallback, {.size = 19.0f, .bold = true, .color = style::kTextMuted});
     // All four at one size: a long caption takes a second line instead of shrinking alone.
     caption->minFontSize = caption->fontSize;
     caption->valign = TextVAlign::Top;
@@ -115,7 +115,7 @@ SceneObject* PanelCard(Engine& engine, SceneObject* canvas, std::string name, Ve
     SceneObject* panel = MakeBlocker(engine, canvas, std::move(name), style::kDim);
     SceneObject* card = MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, size),
                                   style::kSurface, style::kCorner, true);
-    AddPopIn(card, true);
+    AddPopIn(card, PopInStart::WhenShown);
     panel->SetActive(false);
     panelOut = panel;
     return card;
@@ -131,7 +131,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
     SceneObject* card = PanelCard(engine, canvas, "LanguageUI", {600.0f, cardHeight}, panel);
     // The size at which the title fits in all six languages, so switching language keeps it.
     TranslatedLabel(engine, card, "Title", Band(44, 124, 112), content, "ChooseLanguage",
-                    "Choose your language", 34.0f, true);
+                    "Choose your language", {.size = 34.0f, .bold = true});
 
     for (size_t i = 0; i < kLanguageChoices.size(); ++i) {
         const LanguageChoice& choice = kLanguageChoices[i];
@@ -141,7 +141,7 @@ SceneObject* BuildLanguagePanel(Engine& engine, SceneObject* canvas, const GameC
                        RectTransform::Box({0.5f, 0.0f}, {480.0f, kButtonHeight}, {0.0f, centre}),
                        style::kSurfaceRaised, kButtonHeight * 0.5f);
         TranslatedLabel(engine, button, "Label", RectTransform::Fill(12), content, choice.key, choice.label,
-                        36.0f, true);
+                        {.size = 36.0f, .bold = true});
         Bind(button, [changer, name = std::string(choice.name)] {
             if (LanguageChanger* target = changer.Get()) {
                 target->SetLanguage(name);
@@ -166,15 +166,17 @@ SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameConte
                             const Handle<HalvernBackFunc>& back) {
     SceneObject* panel = nullptr;
     SceneObject* card = PanelCard(engine, canvas, "QuitGameUI", {600.0f, 420.0f}, panel);
-    TranslatedLabel(engine, card, "Title", Band(48, 124, 40), content, "QuitTitle", "Leaving already?", 46.0f,
-                    true);
+    TranslatedLabel(engine, card, "Title", Band(48, 124, 40), content, "QuitTitle", "Leaving already?",
+                    {.size = 46.0f, .bold = true});
     TranslatedLabel(engine, card, "Message", Band(136, 236, 48), content, "QuitMessage",
-                    "There are plenty more dilemmas waiting for you.", 30.0f, false, style::kTextMuted);
+                    "There are plenty more dilemmas waiting for you.",
+                    {.size = 30.0f, .color = style::kTextMuted});
 
     SceneObject* stay = MakeButton(engine, card, "QuitNo",
                                    RectTransform::Box({0.5f, 1.0f}, {240.0f, 92.0f}, {-134.0f, -96.0f}),
                                    style::kSurfaceRaised, 46.0f);
-    TranslatedLabel(engine, stay, "Label", RectTransform::Fill(12), content, "QuitNo", "Stay", 34.0f, true);
+    TranslatedLabel(engine, stay, "Label", RectTransform::Fill(12), content, "QuitNo", "Stay",
+                    {.size = 34.0f, .bold = true});
     const Handle<SceneObject> panelLink(panel);
     // The dismissing control is scene wiring: nothing in the back-key handler hides the question.
     Bind(stay, [panelLink] {
@@ -186,7 +188,8 @@ SceneObject* BuildQuitPanel(Engine& engine, SceneObject* canvas, const GameConte
     SceneObject* quit = MakeButton(engine, card, "QuitYes",
                                    RectTransform::Box({0.5f, 1.0f}, {240.0f, 92.0f}, {134.0f, -96.0f}),
                                    style::kFirstSide, 46.0f);
-    TranslatedLabel(engine, quit, "Label", RectTransform::Fill(12), content, "QuitYes", "Quit", 34.0f, true);
+    TranslatedLabel(engine, quit, "Label", RectTransform::Fill(12), content, "QuitYes", "Quit",
+                    {.size = 34.0f, .bold = true});
     Bind(quit, [back] {
         if (HalvernBackFunc* target = back.Get()) {
             target->QuitGame();
@@ -225,20 +228,20 @@ void BuildMainMenuScene(Engine& engine) {
               style::kSecondSide, 55.0f);
 
     TranslatedLabel(engine, menu, "Title", Band(kTitleTop, kTitleTop + 150.0f, style::kMargin), content,
-                    "GameTitle", "Pellmoor", 112.0f, true);
+                    "GameTitle", "Pellmoor", {.size = 112.0f, .bold = true});
     // Narrower than the panels' cards, so no part of it shows beside one; at the one size in every
     // language, on a second line where it runs long.
-    Label* tagline =
-        TranslatedLabel(engine, menu, "Tagline", Band(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f), content,
-                        "Tagline", "Two choices. Only one answer.", 32.0f, false, style::kTextMuted);
+    Label* tagline = TranslatedLabel(
+        engine, menu, "Tagline", Band(kTitleTop + 150.0f, kTitleTop + 240.0f, 80.0f), content, "Tagline",
+        "Two choices. Only one answer.", {.size = 32.0f, .color = style::kTextMuted});
     tagline->minFontSize = tagline->fontSize;
     tagline->valign = TextVAlign::Top;
 
     SceneObject* play =
         MakeButton(engine, menu, "StartGame",
                    RectTransform::Box({0.5f, 0.0f}, {480.0f, 132.0f}, {0.0f, kPlayY}), style::kText, 66.0f);
-    TranslatedLabel(engine, play, "Label", RectTransform::Fill(16), content, "Play", "Play", 56.0f, true,
-                    style::kTextDark);
+    TranslatedLabel(engine, play, "Label", RectTransform::Fill(16), content, "Play", "Play",
+                    {.size = 56.0f, .bold = true, .color = style::kTextDark});
 
     SceneObject* row = engine.CreateObject("IconRow", menu);
     row->Layout() = {{0.0f, 0.0f},

@@ -47,10 +47,10 @@ SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, c
 }
 
 Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
-                 std::string text, float fontSize, bool bold, Color color) {
+                 std::string text, const TextLook& look) {
     // Every text has to fit its box in all six languages; German runs long.
-    return AddLabel(MakeChild(engine, parent, std::move(name), rect), std::move(text), fontSize, bold, color,
-                    0.7f);
+    return AddLabel(MakeChild(engine, parent, std::move(name), rect), std::move(text), look.size, look.bold,
+                    look.color, 0.7f);
 }
 
 SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
@@ -72,21 +72,21 @@ ClipPtr PopInClip(double delay) {
     return clip;
 }
 
-Animation* AddPopIn(SceneObject* object, bool onEnable, double delay) {
+Animation* AddPopIn(SceneObject* object, PopInStart start, double delay) {
     auto* animation = object->AddComponent<Animation>();
     animation->AddClip(PopInClip(delay));
     animation->SetDefaultClip(kPopIn);
-    animation->playAutomatically = onEnable;
+    animation->playAutomatically = start == PopInStart::WhenShown;
     return animation;
 }
 
-SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn) {
+SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, WaitingCard entry) {
     SceneObject* panel = MakeBlocker(engine, parent, std::move(name), style::kWaitDim);
     SceneObject* card =
         MakeImage(engine, panel, "Card", RectTransform::Box({0.5f, 0.5f}, style::kWaitCardSize, {0, 20}),
                   style::kSurface, style::kCorner);
-    if (cardPopsIn) {
-        AddPopIn(card, true);
+    if (entry == WaitingCard::PopsIn) {
+        AddPopIn(card, PopInStart::WhenShown);
     }
     SceneObject* spinner =
         MakeSprite(engine, card, "Spinner", RectTransform::Box({0.5f, 0.5f}, {72, 72}, {0, -40}), "spinner");
@@ -98,7 +98,7 @@ SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string n
     turning->AddClip(std::move(spin));
     turning->playAutomatically = true;
     TranslatedLabel(engine, card, "Text", {{0, 0.5f}, {1, 0.5f}, {24, 16}, {-24, 90}},
-                    engine.Service<const GameContent>(), "Loading", "Loading", 34.0f, true);
+                    engine.Service<const GameContent>(), "Loading", "Loading", {.size = 34.0f, .bold = true});
     panel->SetActive(false);
     return panel;
 }

@@ -61,8 +61,14 @@ SceneObject* MakeImage(Engine& engine, SceneObject* parent, std::string name, co
 SceneObject* MakeBlocker(Engine& engine, SceneObject* parent, std::string name, Color color);
 SceneObject* MakeSprite(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                         std::string sprite, bool preserveAspect = true);
+// How a scene's text looks; it shrinks as far as 70 % to fit its box.
+struct TextLook {
+    float size = 32.0f;
+    bool bold = false;
+    Color color = style::kText;
+};
 Label* MakeLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
-                 std::string text, float fontSize, bool bold, Color color = style::kText);
+                 std::string text, const TextLook& look);
 // An image that takes presses, with a Button (and the click sound); the caller binds it.
 SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                         Color color, float cornerRadius = style::kCorner);
@@ -71,11 +77,14 @@ SceneObject* MakeButton(Engine& engine, SceneObject* parent, std::string name, c
 // It also puts the offset back, so an entry undoes whatever clip ran before it.
 ClipPtr PopInClip(double delay = 0.0);
 inline constexpr const char* kPopIn = "PopIn";
+// When a pop-in plays: each time its object is shown, or only when the caller plays it.
+enum class PopInStart { WhenShown, WhenPlayed };
 // Adds an Animation holding the pop-in as its default clip.
-Animation* AddPopIn(SceneObject* object, bool onEnable, double delay = 0.0);
+Animation* AddPopIn(SceneObject* object, PopInStart start, double delay = 0.0);
 
 // A dim over the whole screen that takes every press, with a card saying "Loading" under a
 // turning spinner (the card popping in each time it shows, if asked). Built hidden.
-SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, bool cardPopsIn);
+enum class WaitingCard { Still, PopsIn };
+SceneObject* MakeWaitingPanel(Engine& engine, SceneObject* parent, std::string name, WaitingCard entry);
 
 } // namespace pellmoor

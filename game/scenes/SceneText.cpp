@@ -6,9 +6,9 @@ namespace pellmoor {
 
 Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                        const GameContent* content, std::string_view key, std::string_view fallback,
-                       float fontSize, bool bold, Color color) {
-    Label* label = MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback),
-                             fontSize, bold, color);
+                       const TextLook& look) {
+    Label* label =
+        MakeLabel(engine, parent, std::move(name), rect, TranslatedText(content, key, fallback), look);
     AddTranslations(label, content, key);
     return label;
 }

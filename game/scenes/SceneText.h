@@ -14,6 +14,6 @@ namespace pellmoor {
 // kept in it from then on.
 Label* TranslatedLabel(Engine& engine, SceneObject* parent, std::string name, const RectTransform& rect,
                        const GameContent* content, std::string_view key, std::string_view fallback,
-                       float fontSize, bool bold, Color color = style::kText);
+                       const TextLook& look);
 
 } // namespace pellmoor
