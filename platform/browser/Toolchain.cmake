@@ -37,6 +37,6 @@ target_link_libraries(pellmoor_browser_sdl INTERFACE pellmoor_web_SDL2_ttf pellm
                       pellmoor_web_SDL2_image pellmoor_web_SDL2_mixer pellmoor_web_SDL2)
 set(PELLMOOR_SDL_LIBS pellmoor_browser_sdl)
 
-set(PELLMOOR_REPLACED_REMOTE_CONFIG "/CurlRemoteConfig\\.cpp$" "/ScriptedRemoteConfig\\.cpp$" "/WorkerPool\\.cpp$")
+set(PELLMOOR_REPLACED_REMOTE_CONFIG "/CurlRemoteConfig\\.cpp$" "/WorkerPool\\.cpp$")
 set(PELLMOOR_REPLACED_WEB "/CurlPictureDownloader\\.cpp$")
 set(PELLMOOR_REPLACED_SDL "/FontLookup\\.cpp$" "/MixerLibrary\\.cpp$" "/MediaLibraries\\.cpp$")

@@ -1,4 +1,4 @@
-#include "platform/ads/ScriptedFallbackAdNetwork.h"
+#include "tests/support/ScriptedFallbackAdNetwork.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,4 +1,4 @@
-#include "platform/ads/ScriptedPrimaryAdNetwork.h"
+#include "tests/support/ScriptedPrimaryAdNetwork.h"
 
 #include "engine/core/Engine.h"
 

@@ -1,6 +1,6 @@
 // The scripted client: outcomes as the test queues them, continuations on a pool of its own.
 // Dependencies: the engine's service-call record.
-#include "platform/remote_config/ScriptedRemoteConfig.h"
+#include "tests/support/ScriptedRemoteConfig.h"
 
 #include "engine/core/ServiceCalls.h"
 

@@ -1,4 +1,4 @@
-#include "platform/review/ScriptedReviewService.h"
+#include "tests/support/ScriptedReviewService.h"
 
 #include "engine/core/ServiceCalls.h"
 

@@ -2,8 +2,8 @@
 // test, and helpers to run to a moment of game time and read the log.
 #pragma once
 
-#include "platform/ads/ScriptedFallbackAdNetwork.h"
-#include "platform/ads/ScriptedPrimaryAdNetwork.h"
+#include "tests/support/ScriptedFallbackAdNetwork.h"
+#include "tests/support/ScriptedPrimaryAdNetwork.h"
 #include "tests/support/TestEngine.h"
 
 #include <gtest/gtest.h>

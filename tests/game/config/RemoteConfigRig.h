@@ -6,7 +6,7 @@
 #include "engine/core/ServiceCalls.h"
 #include "game/config/FBRemoteConfigManager.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
-#include "platform/remote_config/ScriptedRemoteConfig.h"
+#include "tests/support/ScriptedRemoteConfig.h"
 #include "tests/support/TestEngine.h"
 
 #include <functional>

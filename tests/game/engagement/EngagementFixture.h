@@ -7,13 +7,13 @@
 #include "engine/core/FrameInput.h"
 #include "game/content/Content.h"
 #include "platform/device/Device.h"
-#include "platform/review/ScriptedReviewService.h"
 #include "platform/sdl/SdlPictureDecoder.h"
 #include "platform/share/Clipboard.h"
 #include "platform/share/SimulatedShareSheet.h"
 #include "platform/web/CurlPictureDownloader.h"
 #include "platform/web/RuntimeSprites.h"
 #include "platform/web/UrlOpener.h"
+#include "tests/support/ScriptedReviewService.h"
 #include "tests/support/TestEngine.h"
 
 #include <chrono>
