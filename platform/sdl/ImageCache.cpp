@@ -51,33 +51,28 @@ SDL_Surface* ToArgb8888(SDL_Surface* surface) {
 
 namespace {
 
-// Whether no pixel of the picture lets anything through; looked at once, when it is loaded.
+// Whether no pixel of the picture lets anything through; looked at once, when it is loaded, after
+// ToArgb8888. One left in another format (its conversion failed) counts as see-through.
 bool IsOpaque(SDL_Surface* surface) {
     if (!SDL_ISPIXELFORMAT_ALPHA(surface->format->format)) {
         return true;
     }
-    SDL_Surface* argb = surface->format->format == SDL_PIXELFORMAT_ARGB8888
-                            ? surface
-                            : SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
-    if (argb == nullptr) {
+    if (surface->format->format != SDL_PIXELFORMAT_ARGB8888) {
         return false;
     }
     bool opaque = true;
-    SDL_LockSurface(argb);
-    for (int y = 0; y < argb->h && opaque; ++y) {
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h && opaque; ++y) {
         const auto* row =
-            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(argb->pixels) + y * argb->pitch);
-        for (int x = 0; x < argb->w; ++x) {
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        for (int x = 0; x < surface->w; ++x) {
             if ((row[x] >> 24) != 0xFF) {
                 opaque = false;
                 break;
             }
         }
     }
-    SDL_UnlockSurface(argb);
-    if (argb != surface) {
-        SDL_FreeSurface(argb);
-    }
+    SDL_UnlockSurface(surface);
     return opaque;
 }
 

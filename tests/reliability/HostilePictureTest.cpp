@@ -10,6 +10,7 @@
 #include "tests/reliability/support/HostileServer.h"
 #include "tests/support/TestEngine.h"
 
+#include <algorithm>
 #include <array>
 #include <chrono>
 #include <cstdint>
@@ -85,22 +86,28 @@ public:
     // However loaded the machine, a transfer on loopback ends well within this.
     static constexpr std::chrono::seconds kPatience{30};
 
+    // Moments until `done` holds, asked before each; false if the patience ran out first.
+    bool MomentsUntil(const std::function<bool()>& done) {
+        const auto deadline = std::chrono::steady_clock::now() + kPatience;
+        while (!done()) {
+            if (std::chrono::steady_clock::now() >= deadline) {
+                return false;
+            }
+            Moment();
+        }
+        return true;
+    }
+
     // Frames until the log holds `text` (kept across calls); false if it never came.
     bool FramesUntilLogged(const std::string& text) {
-        const auto deadline = std::chrono::steady_clock::now() + kPatience;
-        while (std::chrono::steady_clock::now() < deadline) {
+        return MomentsUntil([&] {
             const Json log = Ask("log");
             for (const Json& line : log["lines"]) {
                 m_Log.push_back(line.value("text", ""));
             }
-            for (const std::string& seen : m_Log) {
-                if (seen.find(text) != std::string::npos) {
-                    return true;
-                }
-            }
-            Moment();
-        }
-        return false;
+            return std::any_of(m_Log.begin(), m_Log.end(),
+                               [&](const std::string& seen) { return seen.find(text) != std::string::npos; });
+        });
     }
 
     bool PictureOpened() {
@@ -181,13 +188,7 @@ TEST(HostilePictureTest, EachHostilePictureEndsWithItsErrorLoggedAndNothingShown
         PromotionRun run(c.url);
         ASSERT_TRUE(run.started);
         if (c.logged[0] == '\0') {
-            bool opened = false;
-            const auto deadline = std::chrono::steady_clock::now() + PromotionRun::kPatience;
-            while (!opened && std::chrono::steady_clock::now() < deadline) {
-                run.Moment();
-                opened = run.PictureOpened();
-            }
-            EXPECT_TRUE(opened);
+            EXPECT_TRUE(run.MomentsUntil([&] { return run.PictureOpened(); }));
             continue;
         }
         ASSERT_TRUE(run.FramesUntilLogged(c.logged));
@@ -217,10 +218,7 @@ TEST(HostilePictureTest, APictureThatTricklesInHoldsUpNeitherPlayNorTheExit) {
     HostileServer server(trickle);
     PromotionRun run(server.Url("/slow.png"));
     ASSERT_TRUE(run.started);
-    const auto deadline = std::chrono::steady_clock::now() + PromotionRun::kPatience;
-    while (server.Connections() == 0 && std::chrono::steady_clock::now() < deadline) {
-        run.Moment();
-    }
+    run.MomentsUntil([&] { return server.Connections() != 0; });
     ASSERT_EQ(server.Connections(), 1);
     // A second of play while the picture crawls in: the gameplay scene runs and nothing opens.
     EXPECT_EQ(run.Ask("wait 1")["ok"], true);
