@@ -13,7 +13,6 @@ endif()
 set(_rules
   "^engine/,^(game|platform|app|tests)/,,the engine sees nothing of the platform or the game"
   "^game/,^(platform/(sdl|curl|browser)|app|tests)/,,the game sees the engine and the platform's interfaces only"
-  "^game/[^/]+/,^game/scenes/,^game/scenes/,the scene builders depend on the game's subsystems, never the reverse"
   "^platform/,^(game|app|tests)/,^platform/browser/,the platform sees nothing of the game"
   "^platform/,^platform/browser/,^platform/browser/,the desktop's layers never reach the page's"
   "^app/,^tests/,,the program ships no test code"
@@ -23,11 +22,25 @@ set(_rules
   "^,^emscripten,^platform/browser/,only the page sees the browser's toolchain"
   "^,^fontconfig/,^platform/sdl/,only the window layer looks fonts up")
 
+# The game's subsystems, lowest first: a file in one includes only its own folder and those listed
+# before it (besides what the lines above allow). The remote configuration fills fields of the ads
+# and the engagement; the scene flow and the launch (game/play) call into all of those; the
+# contributions build on play; the scene builders sit on top. A folder not listed is a fault, so a
+# new subsystem takes its place in the order when it is made.
+set(_game_order content localisation audio ads engagement config play contributions scenes)
+
 file(GLOB_RECURSE _files RELATIVE ${SOURCE_DIR} ${SOURCE_DIR}/engine/* ${SOURCE_DIR}/game/* ${SOURCE_DIR}/platform/*
      ${SOURCE_DIR}/app/*)
 list(FILTER _files INCLUDE REGEX "\\.(cpp|h)$")
 set(_faults "")
 foreach(f IN LISTS _files)
+  set(_from_rank -1)
+  if(f MATCHES "^game/([^/]+)/")
+    list(FIND _game_order ${CMAKE_MATCH_1} _from_rank)
+    if(_from_rank LESS 0)
+      list(APPEND _faults "${f}: game/${CMAKE_MATCH_1} has no place in the order of the game's subsystems")
+    endif()
+  endif()
   file(STRINGS ${SOURCE_DIR}/${f} _lines REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]")
   foreach(line IN LISTS _lines)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" _inc "${line}")
@@ -41,6 +54,14 @@ foreach(f IN LISTS _files)
         list(APPEND _faults "${f} includes ${_inc}: ${_why}")
       endif()
     endforeach()
+    if(_from_rank GREATER_EQUAL 0 AND _inc MATCHES "^game/([^/]+)/")
+      list(FIND _game_order ${CMAKE_MATCH_1} _to_rank)
+      if(_to_rank GREATER _from_rank)
+        list(GET _game_order ${_from_rank} _from)
+        list(APPEND _faults
+             "${f} includes ${_inc}: game/${_from} sits below game/${CMAKE_MATCH_1} in the order of the game's subsystems")
+      endif()
+    endif()
   endforeach()
 endforeach()
 

@@ -1,7 +1,7 @@
 #include "game/engagement/Share.h"
 
 #include "engine/core/Engine.h"
-#include "game/play/SceneLoader.h"
+#include "game/engagement/DeveloperPage.h"
 #include "platform/share/ShareSheet.h"
 
 namespace pellmoor {

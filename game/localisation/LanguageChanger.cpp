@@ -2,7 +2,6 @@
 
 #include "engine/core/SceneObject.h"
 #include "engine/io/Log.h"
-#include "game/ads/StartupAdSequencer.h"
 #include "game/localisation/LanguageManager.h"
 
 namespace pellmoor {
@@ -26,8 +25,8 @@ void LanguageChanger::CloseLanguageSelection() {
     if (SceneObject* panel = LanguageUI.Get()) {
         panel->SetActive(false);
     }
-    if (StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live()) {
-        sequencer->RunStarterSequence();
+    if (SelectionClosed) {
+        SelectionClosed();
     }
 }
 

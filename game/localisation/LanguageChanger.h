@@ -1,10 +1,12 @@
 // The language panel: shown whenever its scene starts, closed by a language button or the close
-// control, and each closing hands over to the starter sequence (the start-up wipe and ad).
+// control, and each closing hands over to the starter sequence (the start-up wipe and ad). That
+// sequence steers the whole launch from above this folder, so the menu binds it to SelectionClosed.
 #pragma once
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,6 +17,8 @@ class SceneObject;
 class LanguageChanger : public Component {
 public:
     Handle<SceneObject> LanguageUI;
+    // Bound at design time: what each closing hands over to, after the panel is hidden.
+    std::function<void()> SelectionClosed;
 
     void OnFirstRun() override;
 

@@ -2,7 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
-#include "game/ads/StartupAdSequencer.h"
+#include "game/play/StartupAdSequencer.h"
 #include "game/play/UITransitionManager.h"
 
 #include <functional>

@@ -4,20 +4,13 @@
 #include "engine/core/Engine.h"
 #include "game/ads/AdmobManager.h"
 #include "game/engagement/CrossPromotionInit.h"
+#include "game/engagement/DeveloperPage.h"
 #include "game/engagement/Rate.h"
 #include "game/play/SceneIndex.h"
 #include "game/play/UITransitionManager.h"
 #include "platform/web/UrlOpener.h"
 
-#ifndef PELLMOOR_DEVELOPER_PAGE_URL
-#error "PELLMOOR_DEVELOPER_PAGE_URL comes from the build (a CMake cache variable)"
-#endif
-
 namespace pellmoor {
-
-std::string_view DeveloperPageURL() {
-    return PELLMOOR_DEVELOPER_PAGE_URL;
-}
 
 void SceneLoader::OnFirstRun() {
     GetEngine().SetTargetFrameRate(kTargetFrameRate);

@@ -5,15 +5,9 @@
 
 #include "game/play/Singleton.h"
 
-#include <string_view>
-
 namespace pellmoor {
 
 class Animation;
-
-// The maker's page in the app store: a build setting (PELLMOOR_DEVELOPER_PAGE_URL), shared with the
-// share text.
-std::string_view DeveloperPageURL();
 
 class SceneLoader : public Singleton<SceneLoader> {
 public:

@@ -5,7 +5,6 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
-#include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
 #include "game/audio/AnimationEventHandler.h"
 #include "game/audio/AudioScenery.h"
@@ -18,6 +17,7 @@
 #include "game/localisation/LanguageManager.h"
 #include "game/play/HalvernBackFunc.h"
 #include "game/play/SceneLoader.h"
+#include "game/play/StartupAdSequencer.h"
 #include "game/scenes/AdScenery.h"
 #include "game/scenes/EngagementScenery.h"
 #include "game/scenes/GameplayScene.h"
@@ -207,6 +207,11 @@ void BuildMainMenuScene(Engine& engine) {
     auto* loader = engine.CreateObject("SceneLoader")->AddComponent<SceneLoader>();
     const Handle<SceneLoader> loaderLink(loader);
     auto* changer = engine.CreateObject("LanguageChanger")->AddComponent<LanguageChanger>();
+    changer->SelectionClosed = [] {
+        if (StartupAdSequencer* sequencer = StartupAdSequencer::instance.Live()) {
+            sequencer->RunStarterSequence();
+        }
+    };
     auto* back = engine.CreateObject("HalvernBackFunc")->AddComponent<HalvernBackFunc>();
     back->GameplaySceneName = kGameplaySceneName;
     // There is no scene before the menu: the back key asks whether to quit.

@@ -8,9 +8,9 @@
 #include "game/Game.h"
 #include "game/ads/AdmobManager.h"
 #include "game/ads/FallbackAdsManager.h"
-#include "game/ads/StartupAdSequencer.h"
 #include "game/ads/TestAdShow.h"
 #include "game/content/Content.h"
+#include "game/play/StartupAdSequencer.h"
 #include "platform/device/Device.h"
 #include "tests/game/ads/AdsFixture.h"
 

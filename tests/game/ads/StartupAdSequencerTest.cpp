@@ -1,6 +1,6 @@
 // The ads around launch: the start-up ad 12 seconds after the remote values, and the launch overlay
 // held for 14 seconds and for as long as a primary full-screen ad is up.
-#include "game/ads/StartupAdSequencer.h"
+#include "game/play/StartupAdSequencer.h"
 
 #include "engine/core/SceneObject.h"
 #include "game/ads/AdmobManager.h"

@@ -2,7 +2,7 @@
 // The share button's request: its title and the exact text handed on.
 #include "game/engagement/Share.h"
 
-#include "game/play/SceneLoader.h"
+#include "game/engagement/DeveloperPage.h"
 #include "game/scenes/MainMenuScene.h"
 #include "tests/game/engagement/EngagementFixture.h"
 

@@ -2,10 +2,10 @@
 // The language code from the device and from the panel, the panel's closing and what each closing
 // hands over, and translated labels following the code.
 #include "engine/ui/Widgets.h"
-#include "game/ads/StartupAdSequencer.h"
 #include "game/localisation/LanguageChanger.h"
 #include "game/localisation/LanguageManager.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
+#include "game/play/StartupAdSequencer.h"
 #include "game/scenes/MainMenuScene.h"
 #include "tests/game/play/SceneFlowFixture.h"
 

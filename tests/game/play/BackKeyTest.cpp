@@ -2,8 +2,8 @@
 // The back-key handler: the quit question in the main menu, held back until the starter sequence has
 // ended once, and the return to the scene before where a scene asks for it.
 #include "engine/anim/Animation.h"
-#include "game/ads/StartupAdSequencer.h"
 #include "game/play/HalvernBackFunc.h"
+#include "game/play/StartupAdSequencer.h"
 #include "game/play/UITransitionManager.h"
 #include "game/scenes/MainMenuScene.h"
 #include "game/scenes/TransitionOverlay.h"

@@ -3,6 +3,7 @@
 // the developer page.
 #include "engine/anim/Animation.h"
 #include "engine/core/SceneObject.h"
+#include "game/engagement/DeveloperPage.h"
 #include "game/play/PauseManager.h"
 #include "game/play/SceneLoader.h"
 #include "game/scenes/GameplayScene.h"

@@ -4,6 +4,9 @@
 // and the starter sequence that follows each closing of the language panel: the wipe and the
 // starter interstitial, then, at the covered moment, the banner and, the first time only, the main
 // menu's entrance.
+// It steers the launch more than it serves ads (it waits for the remote configuration, asks the ad
+// managers, covers with the wipe and plays the menu's entrance), so it lives with the scene flow,
+// above the configuration and the ads.
 #pragma once
 
 #include "engine/core/Component.h"

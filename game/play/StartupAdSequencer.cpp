@@ -1,4 +1,4 @@
-#include "game/ads/StartupAdSequencer.h"
+#include "game/play/StartupAdSequencer.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"

@@ -1,7 +1,7 @@
-#include "game/ads/LaunchProgressBar.h"
+#include "game/play/LaunchProgressBar.h"
 
 #include "engine/core/SceneObject.h"
-#include "game/ads/StartupAdSequencer.h"
+#include "game/play/StartupAdSequencer.h"
 
 namespace pellmoor {
 
