@@ -66,6 +66,9 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
     // The clips are 22050 Hz mono: mixed as they are, the music needs no resampling as the game
     // starts, and the browser's own rate is reached buffer by buffer as it plays.
     window.audioFormat = {22050, 1, true};
+    // Opening the browser's sound output costs the launch tens of milliseconds, and a page plays
+    // nothing before the first touch anyway.
+    window.audioOpensAfterFirstFrame = true;
     return window;
 }
 
