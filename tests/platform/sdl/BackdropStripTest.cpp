@@ -8,7 +8,6 @@
 #include "tests/platform/sdl/SdlTestSupport.h"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -56,13 +55,9 @@ sdl::PixelImage Drawn(const std::string& contentDir, const std::string& dataDir,
 }
 
 TEST(BackdropStripTest, TheStripDrawsTheFullWidthGradientPixelForPixel) {
-    const char* display = std::getenv("DISPLAY");
-    if (display == nullptr || display[0] == '\0') {
+    if (!SoftwareWindowReady()) {
         GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
     }
-    setenv("SDL_AUDIODRIVER", "dummy", 1);
-    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     TempDir dir;
     const std::string fullWidth = dir.Path() + "/full-width";
     std::filesystem::create_directories(fullWidth + "/images");
