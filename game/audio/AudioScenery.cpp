@@ -39,6 +39,9 @@ void AddEntrySound(SceneObject* object, const std::string& clipName, double at, 
                                              ": it has an animation of its own");
         return;
     }
+    // Decoded with the scene: read when the entry plays, the file would hold up that frame, the
+    // one the player is watching (the reveal of a vote).
+    object->GetEngine().Audio().LoadClip(sound);
     auto clip = std::make_shared<AnimationClip>();
     clip->name = clipName;
     clip->Event(at, "AnimationCaller", sound);

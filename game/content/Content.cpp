@@ -1,6 +1,7 @@
 // Sections: FileChecker (reading one file and naming its first fault by JSON pointer);
 // categories.json; one question and one category file; translations.json; LanguageIndex; loading
-// the whole folder (category files read beside each other, then checked in button order).
+// the whole folder (category files read beside each other, then checked in button order), or its
+// outline first and each category's questions later.
 #include "game/content/Content.h"
 
 #include "engine/core/Beside.h"
@@ -236,16 +237,13 @@ QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const s
     return question;
 }
 
-CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry entry) {
-    const FileChecker checker(readFile, entry.file);
+// Reads the category's file into its (empty) question lists.
+void ReadQuestions(const ContentFileReader& readFile, CategoryContent& category) {
+    const FileChecker checker(readFile, category.file);
     const std::string bytes = checker.ReadBytes();
-    CategoryContent category;
-    category.name = std::move(entry.name);
-    category.file = entry.file;
-    category.titles = std::move(entry.titles);
     if (std::optional<LanguageLists> lists = ReadPlainCategory(bytes)) {
         category.questions = std::move(*lists);
-        return category;
+        return;
     }
 
     const Json root = checker.Parse(bytes);
@@ -281,6 +279,14 @@ CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry en
                 ReadQuestion(checker, list[i], JsonPointerChild(listPointer, i)));
         }
     }
+}
+
+CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry entry) {
+    CategoryContent category;
+    category.name = std::move(entry.name);
+    category.file = std::move(entry.file);
+    category.titles = std::move(entry.titles);
+    ReadQuestions(readFile, category);
     return category;
 }
 
@@ -312,6 +318,12 @@ int LanguageIndex(std::string_view code) {
 }
 
 namespace {
+
+// One line on stderr: a key or file name holding a line break (or a terminal escape) would otherwise
+// split it or repaint the terminal of whoever runs the check.
+std::string FaultText(const ContentFault& fault) {
+    return ControlBytesEscaped(fault.file + ": " + fault.pointer + ": " + fault.reason);
+}
 
 // Parsing is nearly all of a launch's content time and the files do not depend on one another, so a
 // launch parses them on a few threads at once: each takes every kWorkers-th category file, and this
@@ -373,33 +385,59 @@ ContentResult LoadContentWith(const ContentFileReader& readFile, bool parallel) 
         }
         result.content = std::move(content);
     } catch (const ContentFault& fault) {
-        // One line on stderr: a key or file name holding a line break (or a terminal escape) would
-        // otherwise split it or repaint the terminal of whoever runs the check.
-        result.error = ControlBytesEscaped(fault.file + ": " + fault.pointer + ": " + fault.reason);
+        result.error = FaultText(fault);
     }
     return result;
+}
+
+ContentFileReader FolderReader(const std::string& contentDir) {
+    namespace fs = std::filesystem;
+    std::error_code ignored;
+    fs::path folder = fs::weakly_canonical(contentDir, ignored);
+    return [contentDir, folder = std::move(folder)](const std::string& file) {
+        const fs::path path = fs::path(contentDir) / file;
+        // The path rule only sees the text; a symbolic link inside the folder can still point
+        // anywhere, so where the file really is must lie inside the folder too.
+        std::error_code error;
+        const fs::path real = fs::weakly_canonical(path, error);
+        const fs::path relative = real.lexically_relative(folder);
+        if (!error && (relative.empty() || *relative.begin() == "..")) {
+            return ReadResult{ReadStatus::Failed, {}, "the file lies outside the content folder"};
+        }
+        return ReadWholeFile(path.string(), kMaxContentFileBytes);
+    };
 }
 
 } // namespace
 
 ContentResult LoadContent(const std::string& contentDir) {
-    namespace fs = std::filesystem;
-    std::error_code ignored;
-    const fs::path folder = fs::weakly_canonical(contentDir, ignored);
-    return LoadContentWith(
-        [&contentDir, &folder](const std::string& file) {
-            const fs::path path = fs::path(contentDir) / file;
-            // The path rule only sees the text; a symbolic link inside the folder can still point
-            // anywhere, so where the file really is must lie inside the folder too.
-            std::error_code error;
-            const fs::path real = fs::weakly_canonical(path, error);
-            const fs::path relative = real.lexically_relative(folder);
-            if (!error && (relative.empty() || *relative.begin() == "..")) {
-                return ReadResult{ReadStatus::Failed, {}, "the file lies outside the content folder"};
-            }
-            return ReadWholeFile(path.string(), kMaxContentFileBytes);
-        },
-        true);
+    return LoadContentWith(FolderReader(contentDir), true);
+}
+
+ContentResult LoadContentOutline(const std::string& contentDir) {
+    const ContentFileReader readFile = FolderReader(contentDir);
+    ContentResult result;
+    try {
+        GameContent content;
+        for (CategoryEntry& entry : ReadCategoryList(readFile)) {
+            content.categories.push_back(
+                {std::move(entry.name), std::move(entry.file), std::move(entry.titles), {}});
+        }
+        content.translations = ReadTranslations(readFile);
+        result.content = std::move(content);
+    } catch (const ContentFault& fault) {
+        result.error = FaultText(fault);
+    }
+    return result;
+}
+
+std::string LoadCategoryQuestions(const std::string& contentDir, CategoryContent& category) {
+    try {
+        ReadQuestions(FolderReader(contentDir), category);
+    } catch (const ContentFault& fault) {
+        return FaultText(fault);
+    }
+    return {};
 }
 
 ContentResult LoadContentFrom(const ContentFileReader& readFile) {

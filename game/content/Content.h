@@ -1,6 +1,7 @@
 // The game's content folder: which categories exist, their dilemmas in every language, and the
-// interface translations. It is checked whole before the game starts, so a bad edit shows up as one
-// exact line at launch instead of a blank button three screens later.
+// interface translations. It is checked whole before the game starts (a page, before its first
+// question), so a bad edit shows up as one exact line at launch instead of a blank button three
+// screens later.
 #pragma once
 
 #include "engine/io/AtomicFile.h"
@@ -56,6 +57,14 @@ inline constexpr size_t kMaxContentFileBytes = 8 * 1024 * 1024;
 // at the first fault. Only regular files are read, each where it really lies inside contentDir
 // (symbolic links are followed, but not out of the folder).
 ContentResult LoadContent(const std::string& contentDir);
+
+// The same reading in two steps, for a launch that shows its first frame before any question is
+// wanted: the outline is categories.json and translations.json (every category with its name, file
+// and titles, and no questions yet); LoadCategoryQuestions then reads one category's file into its
+// lists, returning the fault or nothing. Together they check what LoadContent checks, and word a
+// fault the same; a faulty category file is only found when its turn comes.
+ContentResult LoadContentOutline(const std::string& contentDir);
+std::string LoadCategoryQuestions(const std::string& contentDir, CategoryContent& category);
 
 // Hands over one file of the content by its path inside the content folder ("categories.json", a
 // category's "file"); a missing file is ReadStatus::Missing.

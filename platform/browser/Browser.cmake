@@ -27,6 +27,8 @@ add_custom_target(pellmoor_preload DEPENDS ${_preload}/stamp)
 
 add_executable(pellmoor platform/browser/main.cpp)
 add_dependencies(pellmoor pellmoor_preload)
+# pellmoor.data is written by the link, so a changed content file has to relink the program.
+set_property(TARGET pellmoor APPEND PROPERTY LINK_DEPENDS ${_preload}/stamp)
 target_link_libraries(pellmoor PRIVATE pellmoor_browser pellmoor_warnings)
 set_target_properties(pellmoor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PELLMOOR_WEB_OUT} SUFFIX ".js")
 target_link_options(pellmoor PRIVATE

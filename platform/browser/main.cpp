@@ -66,6 +66,9 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
     // The clips are 22050 Hz mono: mixed as they are, the music needs no resampling as the game
     // starts, and the browser's own rate is reached buffer by buffer as it plays.
     window.audioFormat = {22050, 1, true};
+    // Opening the browser's sound output costs the launch tens of milliseconds, and a page plays
+    // nothing before the first touch anyway.
+    window.audioOpensAfterFirstFrame = true;
     return window;
 }
 
@@ -73,13 +76,15 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
 // returns to the browser while the game goes on. Members go in the reverse order of these lines.
 class BrowserGame final : public DriverHost {
 public:
-    BrowserGame(const LaunchOptions& options, GameContent content, const PlatformSettingsResult& platform,
-                bool driverMode)
+    // `content` may be an outline (LoadContentOutline): its question lists are read in the frames
+    // that follow the first (ReadQuestions).
+    BrowserGame(const LaunchOptions& options, GameContent content, bool outline,
+                const PlatformSettingsResult& platform, bool driverMode)
         : m_DriverMode(driverMode), m_Stored(kDataDir), m_Content(std::move(content)),
-          m_Engine(EngineOptionsFor(options)), m_RemoteConfig(RemoteOptionsFor(options, m_Engine)),
-          m_UrlOpener(m_Engine, OpenInNewTab), m_Clipboard(m_Engine.GetLog()),
-          m_StandIns(m_Engine, platform, options.deviceLanguage, ParseLocalDateTime(options.clock),
-                     m_Clipboard),
+          m_QuestionsRead(outline ? 0 : m_Content.categories.size()), m_Engine(EngineOptionsFor(options)),
+          m_RemoteConfig(RemoteOptionsFor(options, m_Engine)), m_UrlOpener(m_Engine, OpenInNewTab),
+          m_Clipboard(m_Engine.GetLog()), m_StandIns(m_Engine, platform, options.deviceLanguage,
+                                                     ParseLocalDateTime(options.clock), m_Clipboard),
           // A driven page shares through the in-game sheet, so what a script sees does not depend on
           // the browser it runs in.
           m_Share(m_Engine, m_StandIns.shareSheet, !driverMode), m_Pictures(PictureOptionsFor(options)),
@@ -102,12 +107,18 @@ public:
         return m_Engine.StartWithScene(options.startScene.value_or(FirstSceneIndex()));
     }
     bool DriverMode() const { return m_DriverMode; }
-    bool HasQuit() const { return m_Engine.HasQuit(); }
+    // Also when a question list turned out faulty, which ends the game as a faulty launch does.
+    bool HasQuit() const { return m_Engine.HasQuit() || !m_ContentFault.empty(); }
+    const std::string& ContentFault() const { return m_ContentFault; }
 
     // One frame with what the page's keyboard typed since the last, then what follows a frame.
     void RunFrame(const FrameInput& input) override {
         FrameInput merged = input;
         m_Keyboard.TakeInto(merged);
+        ReadQuestions(merged);
+        if (!m_ContentFault.empty()) {
+            return;
+        }
         m_Window.RunFrame(merged);
         m_Keyboard.AfterFrame(m_Engine, m_Window);
         SyncStorage();
@@ -126,6 +137,27 @@ public:
     void SyncStorage() { m_Stored.Sync(m_Engine.GetLog(), m_Engine.GetSettings().FileChanges()); }
 
 private:
+    // The deck's lists are most of the content's reading, and no first screen shows a question: one
+    // category a frame from the third frame on (the second opens the sound), which fits in a frame
+    // even on a slow phone, and whatever is left before any frame that a press, a key or typed text
+    // reaches, since that is the only way to the questions.
+    void ReadQuestions(const FrameInput& input) {
+        std::vector<CategoryContent>& categories = m_Content.categories;
+        const std::size_t frame = m_Frames++;
+        if (m_QuestionsRead >= categories.size()) {
+            return;
+        }
+        const bool pressed = !input.pointer.empty() || !input.text.empty() || input.backDown ||
+                             SDL_HasEvents(SDL_KEYDOWN, SDL_TEXTINPUT) || SDL_HasEvent(SDL_MOUSEBUTTONDOWN) ||
+                             SDL_HasEvent(SDL_FINGERDOWN);
+        if (!pressed && frame < 2) {
+            return;
+        }
+        do {
+            m_ContentFault = LoadCategoryQuestions(kContentDir, categories[m_QuestionsRead++]);
+        } while (pressed && m_ContentFault.empty() && m_QuestionsRead < categories.size());
+    }
+
     FetchPictureDownloaderOptions PictureOptionsFor(const LaunchOptions& options) {
         FetchPictureDownloaderOptions pictures;
         pictures.baseUrl = options.remoteConfig == "none" ? std::string() : options.remoteConfig;
@@ -137,6 +169,9 @@ private:
     bool m_DriverMode;
     StoredFolder m_Stored;
     GameContent m_Content;
+    std::size_t m_QuestionsRead; // categories whose lists are in
+    std::size_t m_Frames = 0;
+    std::string m_ContentFault;
     Engine m_Engine;
     FetchRemoteConfig m_RemoteConfig;
     RecordingUrlOpener m_UrlOpener;
@@ -159,10 +194,14 @@ void End() {
     if (!g_Game->DriverMode()) {
         emscripten_cancel_main_loop();
     }
+    const std::string fault = g_Game->ContentFault();
     // Settings written while the game shuts down are stored before the page hears it ended.
     delete g_Game;
     g_Game = nullptr;
-    pellmoor_page_ended(0);
+    if (!fault.empty()) {
+        std::fprintf(stderr, "%s\n", fault.c_str());
+    }
+    pellmoor_page_ended(fault.empty() ? 0 : 2);
 }
 
 void Frame() {
@@ -244,7 +283,9 @@ int main(int argc, char** argv) {
         return Fail("pellmoor: " + parsed.error, 2);
     }
     const LaunchOptions& options = parsed.options;
-    ContentResult content = LoadContent(kContentDir);
+    // The first frame needs the deck's outline only, unless the launch starts further in.
+    const bool outline = !options.startScene.has_value();
+    ContentResult content = outline ? LoadContentOutline(kContentDir) : LoadContent(kContentDir);
     if (!content.error.empty()) {
         return Fail(content.error, 2);
     }
@@ -256,7 +297,7 @@ int main(int argc, char** argv) {
     // the page's own text input alone (page.js stops its keys).
     SDL_SetHint(SDL_HINT_RENDER_DRIVER, "opengles2");
     const bool driverMode = pellmoor_page_driver_mode() != 0;
-    g_Game = new BrowserGame(options, std::move(*content.content), platform, driverMode);
+    g_Game = new BrowserGame(options, std::move(*content.content), outline, platform, driverMode);
     if (auto error = g_Game->Open()) {
         delete g_Game;
         g_Game = nullptr;

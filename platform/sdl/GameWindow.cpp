@@ -290,8 +290,9 @@ std::optional<std::string> GameWindow::Open() {
     SDL_StopTextInput();
     RefreshGeometry();
 
-    auto audio = std::make_unique<SdlAudioBackend>(m_Options.contentDir + "/audio", m_Engine.GetLog(),
-                                                   m_Options.acceptDummyAudio, m_Options.audioFormat);
+    auto audio = std::make_unique<SdlAudioBackend>(
+        m_Options.contentDir + "/audio", m_Engine.GetLog(), m_Options.acceptDummyAudio, m_Options.audioFormat,
+        m_Options.audioOpensAfterFirstFrame ? DeviceOpening::Later : DeviceOpening::AtOnce);
     s.audio = audio.get();
     if (m_Options.endsWithProcess) {
         audio->LeaveDriverToProcessExit();
@@ -408,6 +409,9 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
     if (m_Options.frames && s.frames >= *m_Options.frames) {
         m_Engine.QuitNow();
         return false;
+    }
+    if (s.frames == 1 && s.audio != nullptr) {
+        s.audio->OpenDevice();
     }
     const int target = m_Engine.TargetFrameRate();
     const double measured = s.pacer->BeginFrame(target);

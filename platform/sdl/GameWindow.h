@@ -42,6 +42,9 @@ struct WindowOptions {
     std::optional<std::uint64_t> frames; // quit through the app-quit path after this many frames
     bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
     MixFormat audioFormat;
+    // The sound device opens as the second frame starts instead of before the first (a page's:
+    // DeviceOpening::Later).
+    bool audioOpensAfterFirstFrame = false;
     // The process ends with the window, so the audio driver may be left to that end
     // (SdlAudioBackend::LeaveDriverToProcessExit).
     bool endsWithProcess = false;

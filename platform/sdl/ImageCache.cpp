@@ -76,10 +76,50 @@ bool IsOpaque(SDL_Surface* surface) {
     return opaque;
 }
 
+// Whether every row is one colour, as a vertical gradient's: then stretching it sideways, by any
+// filter, gives exactly its rows again.
+bool RowsAreUniform(SDL_Surface* surface) {
+    bool uniform = true;
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h && uniform; ++y) {
+        const auto* row =
+            reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        uniform =
+            std::all_of(row, row + surface->w, [first = row[0]](Uint32 pixel) { return pixel == first; });
+    }
+    SDL_UnlockSurface(surface);
+    return uniform;
+}
+
+// The uniform rows of an ARGB8888 surface repeated to `width`; frees the given surface when it
+// returns the new one, and returns the given one when it cannot.
+SDL_Surface* WidenedRows(SDL_Surface* surface, int width) {
+    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, width, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
+    if (wide == nullptr) {
+        return surface;
+    }
+    SDL_LockSurface(surface);
+    for (int y = 0; y < surface->h; ++y) {
+        const Uint32 colour =
+            *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
+        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(wide->pixels) + y * wide->pitch);
+        std::fill(row, row + width, colour);
+    }
+    SDL_UnlockSurface(surface);
+    SDL_FreeSurface(surface);
+    return wide;
+}
+
 } // namespace
 
 ImageCache::ImageCache(SDL_Renderer* renderer, std::string imagesDir)
-    : m_Renderer(renderer), m_ImagesDir(std::move(imagesDir)) {}
+    : m_Renderer(renderer), m_Stretching([renderer] {
+          SDL_RendererInfo info{};
+          return SDL_GetRendererInfo(renderer, &info) == 0 && (info.flags & SDL_RENDERER_SOFTWARE) != 0
+                     ? Stretching::OnceWhereExact
+                     : Stretching::WhenDrawn;
+      }()),
+      m_ImagesDir(std::move(imagesDir)) {}
 
 ImageCache::~ImageCache() {
     Clear();
@@ -155,6 +195,7 @@ Sprite ImageCache::GetRuntime(const std::string& name, Log& log) {
 // Runs on the caller's thread or a prefetch worker: nothing here touches the renderer or the
 // cache, and SDL keeps its error text per thread, so the text travels with the result.
 ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int width, int height,
+                                       Stretching stretching,
                                        const std::shared_ptr<const PictureDiskCache>& disk) {
     Decoded decoded;
     SDL_Surface* surface = nullptr;
@@ -166,6 +207,8 @@ ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int
             svg = std::move(read.bytes);
             if (SDL_Surface* kept = disk->Load(svg, width, height, decoded.opaque)) {
                 decoded.surface = kept;
+                decoded.width = kept->w;
+                decoded.height = kept->h;
                 return decoded;
             }
         }
@@ -190,9 +233,19 @@ ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int
     // Decoders hand over bytes in RGBA order; in ARGB the software renderer copies and blends them
     // onto the window's XRGB pixels through its faster loops.
     surface = ToArgb8888(surface);
+    decoded.width = surface->w;
+    decoded.height = surface->h;
+    // A strip of a gradient (the backdrop) drawn across a wider box: on the software renderer it is
+    // widened once here, so that every frame copies it instead of stretching it, for the same pixels.
+    const bool widen = stretching == Stretching::OnceWhereExact && vector && surface->w < width &&
+                       surface->h == height && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                       RowsAreUniform(surface);
+    if (widen) {
+        surface = WidenedRows(surface, width);
+    }
     decoded.surface = surface;
     decoded.opaque = IsOpaque(surface);
-    if (!svg.empty() && surface->w == width && surface->h == height) {
+    if (!widen && !svg.empty() && surface->w == width && surface->h == height) {
         disk->Store(svg, surface, decoded.opaque);
     }
     return decoded;
@@ -224,8 +277,8 @@ void ImageCache::Prefetch(const std::string& name, int width, int height) {
         return;
     }
     // Where no thread can be had, Get() decodes it when it is asked for.
-    m_Decoding.emplace(std::move(key),
-                       StartBeside(Decode, m_ImagesDir + "/" + name + ".svg", true, width, height, m_Disk));
+    m_Decoding.emplace(std::move(key), StartBeside(Decode, m_ImagesDir + "/" + name + ".svg", true, width,
+                                                   height, m_Stretching, m_Disk));
 }
 
 Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log) {
@@ -263,7 +316,7 @@ Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log)
         decoded = pending->second.get();
         m_Decoding.erase(pending);
     } else {
-        decoded = Decode(path, vector, width, height, m_Disk);
+        decoded = Decode(path, vector, width, height, m_Stretching, m_Disk);
     }
     SDL_Surface* surface = decoded.surface;
     SDL_Texture* texture = surface != nullptr ? SDL_CreateTextureFromSurface(m_Renderer, surface) : nullptr;
@@ -277,7 +330,7 @@ Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log)
         m_Missing.insert(name);
         return {};
     }
-    Sprite sprite{texture, surface->w, surface->h, decoded.opaque};
+    Sprite sprite{texture, decoded.width, decoded.height, decoded.opaque};
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);

@@ -33,7 +33,7 @@ class PictureDiskCache;
 
 struct Sprite {
     SDL_Texture* texture = nullptr;
-    int width = 0; // the texture's own pixels, for aspect-preserving fits
+    int width = 0; // the picture's own pixels (a widened texture is wider), for aspect-preserving fits
     int height = 0;
     // Every pixel fully covered (a backdrop): drawn unblended when not faded, tinted or turned, which
     // the software renderer copies several times faster than it blends, for the same pixels.
@@ -85,13 +85,19 @@ private:
     Sprite GetRuntime(const std::string& name, Log& log);
     struct Decoded {
         SDL_Surface* surface = nullptr; // ARGB8888, owned by whoever takes it
+        int width = 0;                  // the picture's own pixels, which a widened surface exceeds
+        int height = 0;
         bool opaque = false;
         std::string error;
     };
-    static Decoded Decode(const std::string& path, bool vector, int width, int height,
+    // Who stretches a picture drawn at another size than its own: a GPU does it for nothing, the
+    // software renderer does it again every time it draws.
+    enum class Stretching { WhenDrawn, OnceWhereExact };
+    static Decoded Decode(const std::string& path, bool vector, int width, int height, Stretching stretching,
                           const std::shared_ptr<const PictureDiskCache>& disk);
 
     SDL_Renderer* m_Renderer;
+    Stretching m_Stretching;
     std::string m_ImagesDir;
     const RuntimeSprites* m_Runtime = nullptr;
     std::shared_ptr<const PictureDiskCache> m_Disk;

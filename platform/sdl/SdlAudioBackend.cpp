@@ -8,6 +8,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace pellmoor::sdl {
 
@@ -32,9 +33,38 @@ Mix_Chunk* LoadChunk(const MixerLibrary& mix, const std::string& path) {
 
 } // namespace
 
-SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice, MixFormat mix)
-    : m_AudioDir(std::move(audioDir)), m_Log(log), m_Silent(m_AudioDir),
+SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice, MixFormat mix,
+                                 DeviceOpening opening)
+    : m_AudioDir(std::move(audioDir)), m_Log(log), m_AcceptDummyDevice(acceptDummyDevice), m_Format(mix),
+      m_Waiting(opening == DeviceOpening::Later), m_Silent(m_AudioDir),
       m_ChannelOwner(kTotalChannels, nullptr) {
+    if (!m_Waiting) {
+        Open();
+    }
+}
+
+void SdlAudioBackend::OpenDevice() {
+    if (!m_Waiting) {
+        return;
+    }
+    m_Waiting = false;
+    Open();
+    if (!m_Open) {
+        return; // the clips keep their files' lengths, as a silent game's do
+    }
+    for (const std::shared_ptr<AudioClip>& clip : std::exchange(m_ClipsToDecode, {})) {
+        Decode(*clip);
+    }
+    if (m_PausedWhileWaiting) {
+        SetPaused(true);
+    }
+    for (AudioSource* source : std::exchange(m_PlaysWaiting, {})) {
+        Play(*source);
+    }
+}
+
+void SdlAudioBackend::Open() {
+    const MixFormat& mix = m_Format;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         m_Log.Warning(std::string("No audio device (") + SDL_GetError() + "); the game runs silent");
         return;
@@ -42,7 +72,7 @@ SdlAudioBackend::SdlAudioBackend(std::string audioDir, Log& log, bool acceptDumm
     m_SubsystemStarted = true;
     const char* driver = SDL_GetCurrentAudioDriver();
     const std::string driverName = driver != nullptr ? driver : "";
-    if (!acceptDummyDevice && (driverName.empty() || driverName == "dummy" || driverName == "disk")) {
+    if (!m_AcceptDummyDevice && (driverName.empty() || driverName == "dummy" || driverName == "disk")) {
         m_Log.Warning("No audio device (audio driver \"" + driverName + "\"); the game runs silent");
         return;
     }
@@ -94,14 +124,27 @@ SdlAudioBackend::~SdlAudioBackend() {
 }
 
 std::shared_ptr<const AudioClip> SdlAudioBackend::LoadClip(const std::string& name) {
-    if (!m_Open) {
+    if (!m_Open && !m_Waiting) {
         return m_Silent.LoadClip(name);
     }
     if (auto it = m_Clips.find(name); it != m_Clips.end()) {
         return it->second;
     }
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = name;
+    std::shared_ptr<AudioClip> clip;
+    if (m_Waiting) {
+        clip = std::make_shared<AudioClip>(*m_Silent.LoadClip(name));
+        m_ClipsToDecode.push_back(clip);
+    } else {
+        clip = std::make_shared<AudioClip>();
+        clip->name = name;
+        Decode(*clip);
+    }
+    m_Clips[name] = clip;
+    return clip;
+}
+
+void SdlAudioBackend::Decode(AudioClip& clip) const {
+    const std::string& name = clip.name;
     std::error_code ec;
     std::string path;
     for (const char* extension : {".wav", ".ogg"}) {
@@ -114,16 +157,14 @@ std::shared_ptr<const AudioClip> SdlAudioBackend::LoadClip(const std::string& na
         m_Log.Warning("Sound \"" + name + "\" not found in " + m_AudioDir +
                       " (.wav or .ogg); it stays silent");
     } else if (Mix_Chunk* chunk = LoadChunk(*m_Mix, path)) {
-        clip->data = std::shared_ptr<void>(
+        clip.data = std::shared_ptr<void>(
             chunk, [free = m_Mix->FreeChunk](void* data) { free(static_cast<Mix_Chunk*>(data)); });
         if (m_BytesPerSecond > 0) {
-            clip->lengthSeconds = static_cast<double>(chunk->alen) / m_BytesPerSecond;
+            clip.lengthSeconds = static_cast<double>(chunk->alen) / m_BytesPerSecond;
         }
     } else {
         m_Log.Warning("Sound " + path + " cannot be decoded: " + Mix_GetError() + "; it stays silent");
     }
-    m_Clips[name] = clip;
-    return clip;
 }
 
 int SdlAudioBackend::Volume(const AudioSource& source) const {
@@ -156,6 +197,12 @@ int SdlAudioBackend::ClaimSourceChannel(const AudioSource& source) {
 }
 
 void SdlAudioBackend::Play(AudioSource& source) {
+    if (m_Waiting) {
+        if (std::find(m_PlaysWaiting.begin(), m_PlaysWaiting.end(), &source) == m_PlaysWaiting.end()) {
+            m_PlaysWaiting.push_back(&source);
+        }
+        return;
+    }
     if (!m_Open || !source.clip || ChunkOf(*source.clip) == nullptr) {
         return;
     }
@@ -170,6 +217,7 @@ void SdlAudioBackend::Play(AudioSource& source) {
 }
 
 void SdlAudioBackend::Stop(AudioSource& source) {
+    std::erase(m_PlaysWaiting, &source);
     if (!m_Open) {
         return;
     }
@@ -223,6 +271,7 @@ void SdlAudioBackend::SetMute(AudioSource& source, bool /*mute*/) {
 }
 
 void SdlAudioBackend::Forget(AudioSource& source) {
+    std::erase(m_PlaysWaiting, &source);
     for (int channel = 0; channel < kTotalChannels; ++channel) {
         if (m_ChannelOwner[static_cast<size_t>(channel)] == &source) {
             if (m_Open) {
@@ -234,6 +283,7 @@ void SdlAudioBackend::Forget(AudioSource& source) {
 }
 
 void SdlAudioBackend::SetPaused(bool paused) {
+    m_PausedWhileWaiting = m_Waiting && paused;
     if (!m_Open) {
         return;
     }

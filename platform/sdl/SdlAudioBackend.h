@@ -33,17 +33,29 @@ struct MixFormat {
     bool exact = false;
 };
 
+// When the device opens. A page's sound output takes the browser tens of milliseconds to open and
+// plays nothing before the player's first touch anyway, so a page opens it after its first frame.
+enum class DeviceOpening {
+    AtOnce,
+    // On OpenDevice(). Until then clips are handed out with their files' lengths (as when silent)
+    // and decoded when the device opens; sources started meanwhile start then.
+    Later,
+};
+
 class SdlAudioBackend final : public AudioBackend {
 public:
     static constexpr int kSourceChannels = 8;
     static constexpr int kOneShotChannels = 24;
 
     // `acceptDummyDevice` lets tests mix into SDL's dummy driver, which plays to nowhere.
-    SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice = false, MixFormat mix = {});
+    SdlAudioBackend(std::string audioDir, Log& log, bool acceptDummyDevice = false, MixFormat mix = {},
+                    DeviceOpening opening = DeviceOpening::AtOnce);
     ~SdlAudioBackend() override;
     SdlAudioBackend(const SdlAudioBackend&) = delete;
     SdlAudioBackend& operator=(const SdlAudioBackend&) = delete;
 
+    // Opens a device left for later, and does nothing otherwise.
+    void OpenDevice();
     bool IsOpen() const { return m_Open; }
 
     std::shared_ptr<const AudioClip> LoadClip(const std::string& name) override;
@@ -68,19 +80,27 @@ public:
     std::vector<int> OneShotChannels(const AudioSource& source) const;
 
 private:
+    void Open();
+    void Decode(AudioClip& clip) const;
     int Volume(const AudioSource& source) const;
     int ClaimSourceChannel(const AudioSource& source);
 
     std::string m_AudioDir;
     Log& m_Log;
+    bool m_AcceptDummyDevice;
+    MixFormat m_Format;
+    bool m_Waiting = false; // DeviceOpening::Later, until OpenDevice()
     bool m_SubsystemStarted = false;
     bool m_Open = false;
     bool m_LeaveDriverToExit = false;
+    bool m_PausedWhileWaiting = false;
     const MixerLibrary* m_Mix = nullptr; // once a device was found
     int m_BytesPerSecond = 0;
     NullAudioBackend m_Silent;
-    std::unordered_map<std::string, std::shared_ptr<const AudioClip>> m_Clips;
-    std::vector<const AudioSource*> m_ChannelOwner; // who last started each channel
+    std::unordered_map<std::string, std::shared_ptr<AudioClip>> m_Clips;
+    std::vector<std::shared_ptr<AudioClip>> m_ClipsToDecode; // handed out while waiting, in order
+    std::vector<AudioSource*> m_PlaysWaiting;                // started while waiting, in order
+    std::vector<const AudioSource*> m_ChannelOwner;          // who last started each channel
 };
 
 } // namespace pellmoor::sdl

@@ -64,7 +64,14 @@ test("a browser that refuses to store is told of once, and the game goes on", as
   await context.close();
 });
 
-test("the backdrop rasterised at one launch is read back at the next, pixel for pixel", async () => {
+// The shipped pictures are all small enough to rasterise at once; this one, put in the game's
+// folder before its first frame, stands for a large one (the whole canvas, drawn as one picture).
+const largeBackdrop = `<svg xmlns="http://www.w3.org/2000/svg" width="720" height="1280" viewBox="0 0 720 1280">
+  <circle cx="360" cy="640" r="300" fill="#3E63DD"/></svg>`;
+const withLargeBackdrop = (page) =>
+  page.evaluate((svg) => Module.FS.writeFile("/content/images/backdrop.svg", svg), largeBackdrop);
+
+test("a large picture rasterised at one launch is read back at the next, pixel for pixel", async () => {
   const context = await held.browser.createBrowserContext();
   const keptNames = () =>
     new Promise((resolve) => {
@@ -75,6 +82,7 @@ test("the backdrop rasterised at one launch is read back at the next, pixel for 
       };
     });
   const first = await open(context, address());
+  await withLargeBackdrop(first);
   await drive(first, "frames 2");
   // The page keeps what the game rasterised shortly after it is drawn.
   let names = [];
@@ -89,6 +97,7 @@ test("the backdrop rasterised at one launch is read back at the next, pixel for 
   const next = await open(context, address());
   // Back in the game's folder before its first frame, from the browser's storage.
   assert.deepEqual(await next.evaluate(() => Module.FS.readdir("/pictures").slice(2)), names);
+  await withLargeBackdrop(next);
   await drive(next, "frames 2");
   assert.ok(drawn.equals(await next.screenshot({ type: "png" })));
   await context.close();

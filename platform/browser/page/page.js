@@ -466,18 +466,11 @@
     ],
   };
 
-  // The program starts its downloads as soon as it runs. Opening the sound output takes the browser
-  // a while, so it is done right after, while they are under way; SDL takes this context as its
-  // own. (The drawing context is left to SDL: one made early is only resized, expensively, as SDL
-  // measures the canvas.)
+  // The drawing context is left to SDL: one made early is only resized, expensively, as SDL
+  // measures the canvas. So is the sound output, which the game opens after its first frame.
   const program = document.createElement("script");
   program.src = "pellmoor.js";
   program.async = true;
-  program.onload = () =>
-    setTimeout(() => {
-      const Context = window.AudioContext || window.webkitAudioContext;
-      if (Context && !Module.SDL2) Module.SDL2 = { audioContext: new Context() };
-    }, 0);
   document.body.appendChild(program);
 
   // The offline copy (sw.js): stored after the first visit, so later launches need no network; a

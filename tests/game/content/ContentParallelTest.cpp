@@ -1,7 +1,8 @@
 // Test labels: threads
 // A launch parses the category files on a few threads at once (LoadContent); the fuzz tests and
 // anyone with files in memory read them one by one (LoadContentFrom). Both must give the same
-// content, and for broken content the same first fault, whichever files are broken.
+// content, and for broken content the same first fault, whichever files are broken. So must a page's
+// reading in steps (LoadContentOutline, then LoadCategoryQuestions).
 #include "game/content/Content.h"
 #include "tests/support/TestEngine.h"
 
@@ -60,12 +61,16 @@ struct Both {
     ContentResult oneByOne;
 };
 
-Both Load(const std::map<std::string, std::string>& files) {
-    test::TempDir dir;
+void WriteFiles(const test::TempDir& dir, const std::map<std::string, std::string>& files) {
     std::filesystem::create_directories(dir.Path() + "/categories");
     for (const auto& [name, text] : files) {
         std::ofstream(dir.Path() + "/" + name, std::ios::binary) << text;
     }
+}
+
+Both Load(const std::map<std::string, std::string>& files) {
+    test::TempDir dir;
+    WriteFiles(dir, files);
     Both both;
     both.parallel = LoadContent(dir.Path());
     both.oneByOne = LoadContentFrom([&](const std::string& file) {
@@ -110,6 +115,57 @@ TEST(ContentParallelTest, TheFirstFaultInFileOrderIsReportedWhicheverThreadFinds
         EXPECT_FALSE(both.parallel.content.has_value());
         EXPECT_FALSE(both.parallel.error.empty());
         EXPECT_EQ(both.parallel.error, both.oneByOne.error) << names.front();
+    }
+}
+
+// A page reads the outline first and each category's lists in later frames.
+TEST(ContentParallelTest, ReadInStepsTheContentAndItsFaultsAreTheSame) {
+    test::TempDir dir;
+    WriteFiles(dir, ValidFiles());
+    const ContentResult whole = LoadContent(dir.Path());
+    ContentResult outline = LoadContentOutline(dir.Path());
+    ASSERT_TRUE(outline.content.has_value()) << outline.error;
+    std::vector<CategoryContent>& categories = outline.content->categories;
+    ASSERT_EQ(categories.size(), static_cast<size_t>(kCategories));
+    EXPECT_EQ(outline.content->translations, whole.content->translations);
+    for (size_t c = 0; c < categories.size(); ++c) {
+        const CategoryContent& expected = whole.content->categories[c];
+        EXPECT_EQ(categories[c].name, expected.name);
+        EXPECT_EQ(categories[c].file, expected.file);
+        EXPECT_EQ(categories[c].titles, expected.titles);
+        EXPECT_TRUE(categories[c].questions[0].empty()) << "the outline holds no question yet";
+        EXPECT_EQ(LoadCategoryQuestions(dir.Path(), categories[c]), "");
+        for (size_t l = 0; l < kLanguageCount; ++l) {
+            ASSERT_EQ(categories[c].questions[l].size(), expected.questions[l].size());
+            EXPECT_EQ(categories[c].questions[l][0].choice1, expected.questions[l][0].choice1);
+            EXPECT_EQ(categories[c].questions[l][0].choice1votes, expected.questions[l][0].choice1votes);
+        }
+    }
+
+    // A broken list shows when its category's turn comes, a broken outline at once, both worded as
+    // a launch that reads everything words them.
+    for (const std::string& name :
+         {CategoryFile(3), std::string("translations.json"), std::string("categories.json")}) {
+        std::map<std::string, std::string> files = ValidFiles();
+        files[name] = "{\"questions\": [";
+        WriteFiles(dir, files);
+        const std::string expected = LoadContent(dir.Path()).error;
+        ASSERT_FALSE(expected.empty());
+        ContentResult steps = LoadContentOutline(dir.Path());
+        if (!steps.content) {
+            EXPECT_NE(name, CategoryFile(3));
+            EXPECT_EQ(steps.error, expected);
+            continue;
+        }
+        EXPECT_EQ(name, CategoryFile(3));
+        std::string fault;
+        for (CategoryContent& category : steps.content->categories) {
+            if (fault = LoadCategoryQuestions(dir.Path(), category); !fault.empty()) {
+                EXPECT_EQ(category.file, CategoryFile(3));
+                break;
+            }
+        }
+        EXPECT_EQ(fault, expected);
     }
 }
 

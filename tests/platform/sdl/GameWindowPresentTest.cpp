@@ -11,7 +11,6 @@
 #include "tests/support/DemoScene.h"
 
 #include <SDL.h>
-#include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace pellmoor::test {
@@ -20,13 +19,9 @@ namespace {
 class GameWindowPresentTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* display = std::getenv("DISPLAY");
-        if (display == nullptr || display[0] == '\0') {
+        if (!SoftwareWindowReady()) {
             GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         engine = MakeEngine(dir.Path());
         engine->RegisterScene(0, "Demo", BuildDemoScene);
         sdl::WindowOptions options;

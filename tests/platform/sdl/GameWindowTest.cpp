@@ -43,12 +43,9 @@ void BuildDemoWithField(Engine& engine) {
 class GameWindowTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        if (!HasDisplay()) {
+        if (!SoftwareWindowReady()) {
             GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         }
-        setenv("SDL_AUDIODRIVER", "dummy", 1);
-        SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         engine = MakeEngine(dir.Path());
         engine->RegisterScene(0, "Demo", BuildDemoWithField);
         sdl::WindowOptions options;

@@ -50,8 +50,9 @@ protected:
         std::ofstream(dir.Path() + "/broken.wav") << "not a sound";
         engine = MakeEngine(dir.Path());
     }
-    sdl::SdlAudioBackend& Install(bool acceptDummy) {
-        auto backend = std::make_unique<sdl::SdlAudioBackend>(dir.Path(), engine->GetLog(), acceptDummy);
+    sdl::SdlAudioBackend& Install(bool acceptDummy, sdl::DeviceOpening opening = sdl::DeviceOpening::AtOnce) {
+        auto backend = std::make_unique<sdl::SdlAudioBackend>(dir.Path(), engine->GetLog(), acceptDummy,
+                                                              sdl::MixFormat{}, opening);
         sdl::SdlAudioBackend& raw = *backend;
         engine->SetAudioBackend(std::move(backend));
         return raw;
@@ -159,6 +160,45 @@ TEST_F(SdlAudio, MissingOrBrokenFilesStaySilentWithAWarning) {
     }
     EXPECT_TRUE(engine->GetLog().Contains("\"nothing\" not found"));
     EXPECT_TRUE(engine->GetLog().Contains("broken.wav cannot be decoded"));
+}
+
+TEST_F(SdlAudio, ADeviceOpenedLaterStartsWhatWasStartedMeanwhile) {
+    sdl::SdlAudioBackend& audio = Install(true, sdl::DeviceOpening::Later);
+    EXPECT_FALSE(audio.IsOpen());
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u) << "nothing of the device is touched before it is wanted";
+    AudioSource* music = MakeSource("Music");
+    music->clip = audio.LoadClip("music");
+    EXPECT_NEAR(music->clip->lengthSeconds, 2.0, 0.01) << "lengths from the files while waiting";
+    music->loop = true;
+    music->Play();
+    AudioSource* stopped = MakeSource("Stopped");
+    stopped->clip = audio.LoadClip("click");
+    stopped->loop = true;
+    stopped->Play();
+    stopped->Stop();
+    AudioSource* gone = MakeSource("Gone");
+    gone->clip = audio.LoadClip("click");
+    gone->loop = true;
+    gone->Play();
+    engine->Destroy(&gone->Object());
+    engine->Step({});
+    AudioSource* silent = MakeSource("Missing");
+    silent->clip = audio.LoadClip("missing");
+    silent->Play();
+
+    audio.OpenDevice();
+    ASSERT_TRUE(audio.IsOpen());
+    ASSERT_NE(music->clip->data, nullptr) << "clips handed out while waiting are decoded on opening";
+    EXPECT_NEAR(music->clip->lengthSeconds, 2.0, 0.01);
+    const int channel = audio.SourceChannel(*music);
+    ASSERT_GE(channel, 0);
+    EXPECT_NE(Mix_Playing(channel), 0) << "a source started while waiting plays once the device opens";
+    EXPECT_EQ(audio.SourceChannel(*stopped), -1) << "stopped before the device opened";
+    EXPECT_EQ(Mix_Playing(-1), 1) << "only the music plays";
+    EXPECT_EQ(audio.LoadClip("music"), music->clip) << "still one clip per name";
+
+    audio.OpenDevice(); // a second call changes nothing
+    EXPECT_EQ(audio.SourceChannel(*music), channel);
 }
 
 TEST_F(SdlAudio, ADestroyedSourceStopsItsSounds) {

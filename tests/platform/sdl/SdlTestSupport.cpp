@@ -2,10 +2,22 @@
 
 #include "engine/ui/UiSystem.h"
 
+#include <SDL.h>
 #include <cstdlib>
 #include <gtest/gtest.h>
 
 namespace pellmoor::test {
+
+bool SoftwareWindowReady() {
+    const char* display = std::getenv("DISPLAY");
+    if (display == nullptr || display[0] == '\0') {
+        return false;
+    }
+    setenv("SDL_AUDIODRIVER", "dummy", 1);
+    SDL_SetHint(SDL_HINT_RENDER_DRIVER, "software");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    return true;
+}
 
 bool Near(Color a, Color b, int tolerance) {
     return std::abs(a.r - b.r) <= tolerance && std::abs(a.g - b.g) <= tolerance &&

@@ -19,6 +19,10 @@ inline constexpr Color kNavy = Color::Hex(0x141A33);
 inline constexpr Color kRed = Color::Hex(0xE5484D);
 inline constexpr Color kBlue = Color::Hex(0x3E63DD);
 
+// Whether there is a display to open windows on (xvfb-run gives one). When there is, windows draw
+// with SDL's software renderer and play into the dummy audio driver, as the window tests expect.
+bool SoftwareWindowReady();
+
 bool Near(Color a, Color b, int tolerance = 3);
 // Straight alpha blending of `top` over `bottom`, as the renderer does it.
 Color Blend(Color top, Color bottom);
