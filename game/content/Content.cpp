@@ -281,11 +281,13 @@ void ReadQuestions(const ContentFileReader& readFile, CategoryContent& category)
     }
 }
 
+// What categories.json says of a category, with no questions yet.
+CategoryContent OutlineOf(CategoryEntry entry) {
+    return {std::move(entry.name), std::move(entry.file), std::move(entry.titles), {}};
+}
+
 CategoryContent ReadCategory(const ContentFileReader& readFile, CategoryEntry entry) {
-    CategoryContent category;
-    category.name = std::move(entry.name);
-    category.file = std::move(entry.file);
-    category.titles = std::move(entry.titles);
+    CategoryContent category = OutlineOf(std::move(entry));
     ReadQuestions(readFile, category);
     return category;
 }
@@ -420,8 +422,7 @@ ContentResult LoadContentOutline(const std::string& contentDir) {
     try {
         GameContent content;
         for (CategoryEntry& entry : ReadCategoryList(readFile)) {
-            content.categories.push_back(
-                {std::move(entry.name), std::move(entry.file), std::move(entry.titles), {}});
+            content.categories.push_back(OutlineOf(std::move(entry)));
         }
         content.translations = ReadTranslations(readFile);
         result.content = std::move(content);

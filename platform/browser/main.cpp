@@ -68,7 +68,7 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
     window.audioFormat = {22050, 1, true};
     // Opening the browser's sound output costs the launch tens of milliseconds, and a page plays
     // nothing before the first touch anyway.
-    window.audioOpensAfterFirstFrame = true;
+    window.audioOpening = sdl::DeviceOpening::Later;
     return window;
 }
 

@@ -290,9 +290,9 @@ std::optional<std::string> GameWindow::Open() {
     SDL_StopTextInput();
     RefreshGeometry();
 
-    auto audio = std::make_unique<SdlAudioBackend>(
-        m_Options.contentDir + "/audio", m_Engine.GetLog(), m_Options.acceptDummyAudio, m_Options.audioFormat,
-        m_Options.audioOpensAfterFirstFrame ? DeviceOpening::Later : DeviceOpening::AtOnce);
+    auto audio = std::make_unique<SdlAudioBackend>(m_Options.contentDir + "/audio", m_Engine.GetLog(),
+                                                   m_Options.acceptDummyAudio, m_Options.audioFormat,
+                                                   m_Options.audioOpening);
     s.audio = audio.get();
     if (m_Options.endsWithProcess) {
         audio->LeaveDriverToProcessExit();

@@ -42,9 +42,8 @@ struct WindowOptions {
     std::optional<std::uint64_t> frames; // quit through the app-quit path after this many frames
     bool acceptDummyAudio = false;       // mix into SDL's dummy audio driver (tests)
     MixFormat audioFormat;
-    // The sound device opens as the second frame starts instead of before the first (a page's:
-    // DeviceOpening::Later).
-    bool audioOpensAfterFirstFrame = false;
+    // Later: the sound device opens as the second frame starts instead of before the first (a page's).
+    DeviceOpening audioOpening = DeviceOpening::AtOnce;
     // The process ends with the window, so the audio driver may be left to that end
     // (SdlAudioBackend::LeaveDriverToProcessExit).
     bool endsWithProcess = false;
