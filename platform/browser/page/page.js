@@ -17,6 +17,7 @@
   const keyboard = document.getElementById("keyboard");
   const notice = document.getElementById("notice");
   const message = document.getElementById("message");
+  const spinner = document.getElementById("spinner");
   const storagePrefix = "pellmoor/data/";
 
   const errors = [];
@@ -423,7 +424,8 @@
     ended(code) {
       window.pellmoorEnded = code;
       message.textContent = code === 0 ? "Thanks for playing." : errors.slice(-3).join("\n") || "The game stopped.";
-      notice.querySelector("#spinner").hidden = true;
+      clearTimeout(spinnerSoon);
+      spinner.hidden = true;
       const again = document.createElement("button");
       again.textContent = "Play again";
       again.addEventListener("click", () => location.reload());
@@ -448,6 +450,9 @@
 
   // Said by the page itself: with a status callback the loader waits a timer before it starts the game.
   message.textContent = "Loading…";
+  // The spinner only for a slow network: while it turns the browser composites every frame, and a
+  // launch that is ready within a second would pay for that (about 80 ms here) and flash it besides.
+  const spinnerSoon = setTimeout(() => (spinner.hidden = false), 1000);
   window.Module = {
     arguments: args,
     canvas: canvas,
@@ -461,6 +466,7 @@
     postRun: [
       () => {
         window.pellmoorReady = window.pellmoorEnded === undefined;
+        clearTimeout(spinnerSoon);
         if (window.pellmoorReady) notice.hidden = true;
       },
     ],
