@@ -44,19 +44,6 @@ async function run(throttle) {
   await page.waitForFunction("window.pellmoorFirstFrame !== undefined", { timeout: 60000 });
   const firstFrame = await page.evaluate(() => window.pellmoorFirstFrame);
   const bytes = server.bytesSent() - before;
-  // A later launch, from the offline copy the first visit stored, once the first visit has kept
-  // what it keeps a moment after its first frame.
-  await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
-  await sleep(2500);
-  const fromCache = await context.newPage();
-  await fromCache.emulate(phone);
-  const cacheCdp = await fromCache.createCDPSession();
-  if (throttle > 1) await cacheCdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
-  await fromCache.goto(`${server.url}?seed=1&lang=en&remote-config=none`);
-  await fromCache.waitForFunction("window.pellmoorFirstFrame !== undefined", { timeout: 60000 });
-  const cachedFirstFrame = await fromCache.evaluate(() => window.pellmoorFirstFrame);
-  const cachedController = await fromCache.evaluate(() => !!navigator.serviceWorker.controller);
-  await fromCache.close();
   // Through a first question by touch, as a player would, in real time.
   await sleep(15500);
   await touch(page, "Language_English", 0);
@@ -72,6 +59,18 @@ async function run(throttle) {
   const metrics = Object.fromEntries((await cdp.send("Performance.getMetrics").catch(() => ({ metrics: [] }))).metrics.map((m) => [m.name, m.value]));
   const heap = await page.evaluate(() => (performance.memory ? performance.memory.usedJSHeapSize : 0));
   const wasm = await page.evaluate(() => window.Module.HEAPU8.length);
+  // A later launch, from the offline copy the first visit stored (it keeps its pictures a moment
+  // after its first frame), once that visit has ended: a player opens one copy of the game at a time.
+  await page.evaluate(async () => (await navigator.serviceWorker.ready).active.state);
+  await page.close();
+  const fromCache = await context.newPage();
+  await fromCache.emulate(phone);
+  const cacheCdp = await fromCache.createCDPSession();
+  if (throttle > 1) await cacheCdp.send("Emulation.setCPUThrottlingRate", { rate: throttle });
+  await fromCache.goto(`${server.url}?seed=1&lang=en&remote-config=none`);
+  await fromCache.waitForFunction("window.pellmoorFirstFrame !== undefined", { timeout: 60000 });
+  const cachedFirstFrame = await fromCache.evaluate(() => window.pellmoorFirstFrame);
+  const cachedController = await fromCache.evaluate(() => !!navigator.serviceWorker.controller);
   await context.close();
   frames.sort((a, b) => a - b);
   const at = (q) => frames[Math.min(frames.length - 1, Math.floor(q * frames.length))] || 0;
