@@ -69,6 +69,9 @@ sdl::WindowOptions WindowOptionsFor(bool driverMode) {
     // Opening the browser's sound output costs the launch tens of milliseconds, and a page plays
     // nothing before the first touch anyway.
     window.audioOpening = sdl::DeviceOpening::Later;
+    // The page runs baseline code at first and uploads every texture: the vote's frame, which
+    // shows the result's badge, buttons and pictures, made them all itself.
+    window.warmHidden = true;
     return window;
 }
 

@@ -125,6 +125,7 @@ struct GameWindow::State {
     std::uint64_t shownSignature = 0;
     bool redrawNeeded = true;
     std::uint64_t framesPresented = 0;
+    int warmPause = 0; // still frames left before hidden objects are looked at again
     bool textInput = false;
     bool capture = false;
     std::optional<PixelImage> captured;
@@ -309,6 +310,9 @@ std::optional<std::string> GameWindow::Open() {
         // one walk of its objects instead of a repaint, sixty times a second.
         const std::uint64_t signature = FrameSignature(m_Engine, st.mapping);
         if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
+            if (m_Options.warmHidden) {
+                WarmWhileStill();
+            }
             return;
         }
         const bool first = st.framesPresented == 0;
@@ -471,6 +475,19 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
         s.pacer->EndFrame(target, s.presented);
     }
     return !m_Engine.HasQuit();
+}
+
+void GameWindow::WarmWhileStill() {
+    // One texture a still frame keeps each such frame light; once nothing is left to make, the
+    // walk of the hidden objects waits half a second before it looks again.
+    constexpr int kTexturesPerFrame = 1;
+    constexpr int kPauseFrames = 30;
+    State& st = *m_State;
+    if (st.warmPause > 0) {
+        --st.warmPause;
+    } else if (st.scene->WarmHidden(m_Engine, st.mapping, kTexturesPerFrame) == 0) {
+        st.warmPause = kPauseFrames;
+    }
 }
 
 int GameWindow::Run() {

@@ -48,6 +48,9 @@ struct WindowOptions {
     // (SdlAudioBackend::LeaveDriverToProcessExit).
     bool endsWithProcess = false;
     FramePacing pacing = FramePacing::Own;
+    // Still frames make hidden objects' text and pictures ahead of their first draw
+    // (SceneRenderer::WarmHidden): for a page, where a first use is slow.
+    bool warmHidden = false;
 };
 
 // Lets the X input method keep its parsed compose table (the locale's dead keys and composed
@@ -121,6 +124,7 @@ public:
 private:
     struct State;
     void RefreshGeometry();
+    void WarmWhileStill();
     void SyncTextInput();
 
     Engine& m_Engine;

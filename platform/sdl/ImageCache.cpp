@@ -281,6 +281,23 @@ void ImageCache::Prefetch(const std::string& name, int width, int height) {
                                                    height, m_Stretching, m_Disk));
 }
 
+bool ImageCache::Warm(const std::string& name, int width, int height, Log& log) {
+    if (name.empty() || IsRuntimeSpriteName(name) || m_Missing.count(name) != 0 ||
+        m_Entries.size() >= kMaxTextures / 2) {
+        return false;
+    }
+    if (m_IsVector.count(name) == 0) {
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(m_ImagesDir + "/" + name + ".png", ec) &&
+            !std::filesystem::is_regular_file(m_ImagesDir + "/" + name + ".svg", ec)) {
+            return false;
+        }
+    }
+    const std::size_t before = m_Created;
+    Get(name, width, height, log);
+    return m_Created != before;
+}
+
 Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log) {
     if (IsRuntimeSpriteName(name)) {
         return GetRuntime(name, log);

@@ -63,6 +63,9 @@ public:
     // instead of one after another inside one frame. Does nothing for pictures already cached or on
     // their way, for PNG files and runtime pictures, and while many decodes are running.
     void Prefetch(const std::string& name, int width, int height);
+    // Decodes the picture and makes its texture ahead of its first Get, while at most half the
+    // cache is taken. A missing file is left for that Get to report. Whether a texture was made.
+    bool Warm(const std::string& name, int width, int height, Log& log);
     void Clear();
     std::size_t Created() const { return m_Created; }
     // Where "runtime:" names are looked up; null draws them as plain rects. Not owned.

@@ -98,6 +98,21 @@ std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
     return weighted << 24 | r << 16 | g << 8 | b;
 }
 
+// What a label asks the text cache for, laid out in `layout` (canvas units) at `scale` pixels each.
+TextRequest LabelRequest(const Label& label, const RectF& layout, float scale) {
+    TextRequest request;
+    request.text = label.text;
+    request.pixelSize = std::max(1, ToPixels(label.fontSize, scale));
+    request.minPixelSize = label.minFontSize > 0.0f ? std::max(1, ToPixels(label.minFontSize, scale)) : 0;
+    request.bold = label.bold;
+    request.color = label.color;
+    request.boxWidth = ToPixels(layout.w, scale);
+    request.boxHeight = request.minPixelSize > 0 ? ToPixels(layout.h, scale) : 0;
+    request.wrap = label.wrap;
+    request.align = label.align;
+    return request;
+}
+
 } // namespace
 
 struct SceneRenderer::Frame {
@@ -401,6 +416,37 @@ void SceneRenderer::Prefetch(Engine& engine, const CanvasMapping& mapping) {
     engine.Ui().ForEachVisible([&](const UiVisit& visit) { PrefetchSprite(mapping, visit); });
 }
 
+int SceneRenderer::WarmHidden(Engine& engine, const CanvasMapping& mapping, int budget) {
+    const float s = mapping.Scale();
+    int made = 0;
+    auto warm = [&](auto& self, const SceneObject& object, bool hidden) -> void {
+        if (made >= budget || object.IsPendingDestroy()) {
+            return;
+        }
+        hidden = hidden || !object.ActiveSelf();
+        if (hidden) {
+            const RectF layout = LayoutRect(object);
+            const Label* label = object.GetComponent<Label>();
+            if (label != nullptr && label->Enabled() && !label->text.empty() &&
+                m_Text.Warm(LabelRequest(*label, layout, s))) {
+                ++made;
+            }
+            const Image* image = object.GetComponent<Image>();
+            if (image != nullptr && image->Enabled() && made < budget &&
+                m_Images.Warm(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), engine.GetLog())) {
+                ++made;
+            }
+        }
+        for (const auto& child : object.Children()) {
+            self(self, *child, hidden);
+        }
+    };
+    for (const auto& root : engine.Roots()) {
+        warm(warm, *root, false);
+    }
+    return made;
+}
+
 void SceneRenderer::PrefetchSprite(const CanvasMapping& mapping, const UiVisit& visit) {
     const Image* image = visit.object.GetComponent<Image>();
     if (image == nullptr || image->sprite.empty() || !image->IsActiveAndEnabled()) {
@@ -559,19 +605,8 @@ void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const La
     if (label.text.empty()) {
         return;
     }
-    const float s = frame.mapping.Scale();
     const RectF layout = LayoutRect(visit.object);
-    TextRequest request;
-    request.text = label.text;
-    request.pixelSize = std::max(1, ToPixels(label.fontSize, s));
-    request.minPixelSize = label.minFontSize > 0.0f ? std::max(1, ToPixels(label.minFontSize, s)) : 0;
-    request.bold = label.bold;
-    request.color = label.color;
-    request.boxWidth = ToPixels(layout.w, s);
-    request.boxHeight = request.minPixelSize > 0 ? ToPixels(layout.h, s) : 0;
-    request.wrap = label.wrap;
-    request.align = label.align;
-    const TextBlock& block = m_Text.Get(request);
+    const TextBlock& block = m_Text.Get(LabelRequest(label, layout, frame.mapping.Scale()));
 
     Placement at;
     at.box = frame.mapping.ToPixels(visit.rect);

@@ -442,6 +442,15 @@ const TextBlock& TextCache::Get(const TextRequest& request) {
     return entry.block;
 }
 
+bool TextCache::Warm(const TextRequest& request) {
+    if (m_Entries.count(request) != 0 || m_Stats.bytes > m_MaxBytes / 2 ||
+        m_Entries.size() >= m_MaxEntries / 2) {
+        return false;
+    }
+    Get(request);
+    return true;
+}
+
 TextBlock TextCache::Make(const TextRequest& request) {
     TextBlock block;
     int size = std::max(request.pixelSize, 1);

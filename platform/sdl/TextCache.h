@@ -84,6 +84,9 @@ public:
 
     // The block for this request, from the cache or made now. Valid until the next Get.
     const TextBlock& Get(const TextRequest& request);
+    // Makes the block ahead of its first Get, while the cache is at most half full, so that what
+    // is on screen is never pushed out for it. Whether a texture was made.
+    bool Warm(const TextRequest& request);
     // A new byte bound, kept from the next texture made on.
     void SetMaxBytes(std::size_t maxBytes) { m_MaxBytes = maxBytes; }
     void Clear();

@@ -16,17 +16,31 @@
 namespace pellmoor::test {
 namespace {
 
+// The demo scene with a badge that shows later: a picture and a caption.
+void BuildDemoWithHiddenBadge(Engine& engine) {
+    BuildDemoScene(engine);
+    SceneObject* badge = engine.CreateObject("Badge", engine.FindAllNamed("Canvas").at(0));
+    badge->Layout() = RectTransform::Box({0.5f, 0.0f}, {120, 120}, {0, 60});
+    badge->AddComponent<Image>()->sprite = "approve";
+    SceneObject* caption = engine.CreateObject("Caption", badge);
+    caption->Layout() = RectTransform::Box({0.5f, 1.0f}, {400, 50}, {0, 40});
+    caption->AddComponent<Label>()->text = "Shown later";
+    badge->SetActive(false);
+}
+
 class GameWindowPresentTest : public ::testing::Test {
 protected:
+    virtual bool WarmsHidden() const { return false; }
     void SetUp() override {
         if (!SoftwareWindowReady()) {
             GTEST_SKIP() << "no DISPLAY; run under xvfb-run";
         }
         engine = MakeEngine(dir.Path());
-        engine->RegisterScene(0, "Demo", BuildDemoScene);
+        engine->RegisterScene(0, "Demo", BuildDemoWithHiddenBadge);
         sdl::WindowOptions options;
         options.contentDir = kContentDir;
         options.screenshotDir = dir.Path();
+        options.warmHidden = WarmsHidden();
         window = std::make_unique<sdl::GameWindow>(*engine, options);
         const auto error = window->Open();
         ASSERT_FALSE(error.has_value()) << *error;
@@ -75,6 +89,28 @@ TEST_F(GameWindowPresentTest, AStillScreenIsPresentedOnceAndAnAnimatingOneEveryF
     SceneObject* button = engine->FindAllNamed("ButtonA").at(0);
     EXPECT_EQ(PresentsOver(10, [&](int i) { button->Animated().alpha = 0.1f * static_cast<float>(i); }), 10u);
     EXPECT_EQ(PresentsOver(10), 0u);
+}
+
+class WarmingWindowTest : public GameWindowPresentTest {
+protected:
+    bool WarmsHidden() const override { return true; }
+};
+
+// What a hidden object shows is made in the still frames before it shows (the page's window does
+// this), not in the frame that shows it; without that, that frame makes it.
+TEST_F(GameWindowPresentTest, AHiddenBadgeIsMadeInTheFrameThatShowsIt) {
+    const std::size_t before = window->TexturesCreated();
+    engine->FindAllNamed("Badge").at(0)->SetActive(true);
+    ASSERT_EQ(PresentsOver(1), 1u);
+    EXPECT_EQ(window->TexturesCreated(), before + 2) << "its picture and its caption";
+}
+
+TEST_F(WarmingWindowTest, AHiddenBadgeIsMadeInStillFramesBeforeItShows) {
+    const std::size_t before = window->TexturesCreated();
+    engine->FindAllNamed("Badge").at(0)->SetActive(true);
+    ASSERT_EQ(PresentsOver(1), 1u);
+    EXPECT_EQ(window->TexturesCreated(), before);
+    EXPECT_EQ(PresentsOver(40), 0u) << "warming draws nothing";
 }
 
 TEST_F(GameWindowPresentTest, AnExposedOrResizedWindowIsPaintedAgain) {
