@@ -432,9 +432,13 @@ int SceneRenderer::WarmHidden(Engine& engine, const CanvasMapping& mapping, int 
                 ++made;
             }
             const Image* image = object.GetComponent<Image>();
-            if (image != nullptr && image->Enabled() && made < budget &&
-                m_Images.Warm(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), engine.GetLog())) {
-                ++made;
+            if (image != nullptr && image->Enabled() && made < budget) {
+                const bool warmed =
+                    image->sprite.empty()
+                        ? m_Shapes.Prepare(mapping.ToPixels(layout), image->cornerRadius * s, image->color)
+                        : m_Images.Warm(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s),
+                                        engine.GetLog());
+                made += warmed ? 1 : 0;
             }
         }
         for (const auto& child : object.Children()) {

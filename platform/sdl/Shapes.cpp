@@ -253,6 +253,31 @@ SDL_Texture* ShapePainter::Mask(int width, int height, int radius, Color tint) {
     return texture;
 }
 
+namespace {
+
+// The corners' radius in the shape's unanimated pixels: never more than half its shorter side.
+int MaskRadius(const RectF& rect, float radius, float animScale) {
+    return static_cast<int>(
+        std::lround(std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f / animScale)));
+}
+
+} // namespace
+
+bool ShapePainter::Prepare(const RectF& rect, float radius, Color color) {
+    const float shorter = std::min(std::round(rect.x + rect.w) - std::round(rect.x),
+                                   std::round(rect.y + rect.h) - std::round(rect.y));
+    const int maskRadius = MaskRadius(rect, radius, 1.0f);
+    if (color.a == 0 || maskRadius < 1 ||
+        std::min(static_cast<float>(maskRadius), std::floor(shorter * 0.5f)) < 1.0f) {
+        return false;
+    }
+    const std::size_t before = m_Created;
+    for (int i = 0; i < 4; ++i) {
+        Mask(0, i, maskRadius, color);
+    }
+    return m_Created != before;
+}
+
 void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rotationDegrees,
                         float animScale) {
     if (rect.w <= 0.0f || rect.h <= 0.0f || color.a == 0) {
@@ -269,8 +294,7 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
     if (x1 <= x0 || y1 <= y0) {
         return;
     }
-    const int maskRadius =
-        static_cast<int>(std::lround(std::clamp(radius, 0.0f, std::min(rect.w, rect.h) * 0.5f / animScale)));
+    const int maskRadius = MaskRadius(rect, radius, animScale);
     // An opaque fill needs no blending, and the software renderer fills unblended rects many times faster.
     SDL_SetRenderDrawBlendMode(m_Renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_Renderer, color.r, color.g, color.b, color.a);

@@ -36,6 +36,9 @@ public:
     // `animScale` how much an animation has grown or shrunk it since.
     void Fill(const RectF& rect, float radius, Color color, float rotationDegrees = 0.0f,
               float animScale = 1.0f);
+    // Makes the corners an unturned Fill of this rect at rest would take, ahead of it; whether any
+    // mask was made.
+    bool Prepare(const RectF& rect, float radius, Color color);
     void Clear();
     std::size_t Created() const { return m_Created; }
     // Whether translucent fills may blend the window's pixels directly (on by default); off, SDL
