@@ -48,7 +48,7 @@ struct WindowOptions {
     // (SdlAudioBackend::LeaveDriverToProcessExit).
     bool endsWithProcess = false;
     FramePacing pacing = FramePacing::Own;
-    // Still frames make hidden objects' text and pictures ahead of their first draw
+    // Still frames make hidden objects' text, pictures and corners ahead of their first draw
     // (SceneRenderer::WarmHidden): for a page, where a first use is slow.
     bool warmHidden = false;
 };

@@ -56,10 +56,11 @@ public:
     // (ImageCache::Prefetch), for a caller that knows a first draw is coming and has other work to
     // do meanwhile. Draw does the same for what a cover hides.
     void Prefetch(Engine& engine, const CanvasMapping& mapping);
-    // Makes the text and pictures of hidden objects (a result panel, a badge, the next button)
-    // ahead of their first draw, at most `budget` new textures, where the caches have room: where
-    // a first use is slow (a browser's baseline code, its uploads to the GPU), the frame that shows
-    // them would otherwise make them all at once. Returns how many were made.
+    // Makes the text, pictures and rounded corners of hidden objects (a result panel, a badge, the
+    // next button) ahead of their first draw, at most `budget` new textures, while the caches are
+    // at most half full, so nothing in use is pushed out. Where a first use is slow (a browser's
+    // baseline code, its uploads to the GPU), the frame that shows them would otherwise make them
+    // all at once. Returns how many were made.
     int WarmHidden(Engine& engine, const CanvasMapping& mapping, int budget);
     // Large rasterised pictures kept for the next launch in `folder` (ImageCache::KeepLargePicturesIn).
     void KeepLargePicturesIn(const std::string& folder) { m_Images.KeepLargePicturesIn(folder); }

@@ -267,7 +267,8 @@ bool ShapePainter::Prepare(const RectF& rect, float radius, Color color) {
     const float shorter = std::min(std::round(rect.x + rect.w) - std::round(rect.x),
                                    std::round(rect.y + rect.h) - std::round(rect.y));
     const int maskRadius = MaskRadius(rect, radius, 1.0f);
-    if (color.a == 0 || maskRadius < 1 ||
+    // Only while the cache is at most half full, so no mask in use is pushed out for it.
+    if (m_Masks.size() >= kMaxMasks / 2 || m_Bytes >= kMaxBytes / 2 || color.a == 0 || maskRadius < 1 ||
         std::min(static_cast<float>(maskRadius), std::floor(shorter * 0.5f)) < 1.0f) {
         return false;
     }

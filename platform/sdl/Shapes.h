@@ -36,8 +36,8 @@ public:
     // `animScale` how much an animation has grown or shrunk it since.
     void Fill(const RectF& rect, float radius, Color color, float rotationDegrees = 0.0f,
               float animScale = 1.0f);
-    // Makes the corners an unturned Fill of this rect at rest would take, ahead of it; whether any
-    // mask was made.
+    // Makes the corners an unturned Fill of this rect at rest would take, ahead of it, while the
+    // cache is at most half full; whether any mask was made.
     bool Prepare(const RectF& rect, float radius, Color color);
     void Clear();
     std::size_t Created() const { return m_Created; }
