@@ -12,7 +12,8 @@
 
 namespace pellmoor {
 class Engine;
-}
+struct UiVisit;
+} // namespace pellmoor
 
 namespace pellmoor::sdl {
 
@@ -22,5 +23,8 @@ class CanvasMapping;
 inline constexpr double kCaretBlinkHalfPeriod = 0.5;
 
 std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping);
+// The part of the digest that one object of the walk contributes: equal for two frames in which the
+// object draws the same pixels onto the same pixels beneath (the masks around it aside).
+std::uint64_t VisitDigest(const UiVisit& visit, double time);
 
 } // namespace pellmoor::sdl

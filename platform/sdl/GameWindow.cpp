@@ -284,6 +284,9 @@ std::optional<std::string> GameWindow::Open() {
     fontLookup.Wait();
     MarkLaunchStep("fonts");
     s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
+    // The software renderer draws into the window's own surface, which keeps its pixels from one
+    // frame to the next; a GPU's buffers are swapped and come back undefined.
+    s.scene->SetDamageRepaint(m_Options.damageRepaint && SDL_strcmp(info.name, "software") == 0);
     s.scene->KeepLargePicturesIn(m_Options.pictureDir);
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
     // SDL starts with text input on; the keyboard only types while a field is focused.
@@ -314,6 +317,9 @@ std::optional<std::string> GameWindow::Open() {
         const bool first = st.framesPresented == 0;
         if (first) {
             MarkLaunchStep("first-frame-logic");
+        }
+        if (st.redrawNeeded) {
+            st.scene->Invalidate();
         }
         st.scene->Draw(m_Engine, st.mapping);
         if (first) {
@@ -521,6 +527,10 @@ Vec2 GameWindow::WindowToCanvas(Vec2 window) const {
 
 std::uint64_t GameWindow::FramesPresented() const {
     return m_State->framesPresented;
+}
+
+std::size_t GameWindow::LastRepaintedPixels() const {
+    return m_State->scene ? m_State->scene->LastRepaintedPixels() : 0;
 }
 
 std::size_t GameWindow::TexturesCreated() const {

@@ -48,6 +48,9 @@ struct WindowOptions {
     // (SdlAudioBackend::LeaveDriverToProcessExit).
     bool endsWithProcess = false;
     FramePacing pacing = FramePacing::Own;
+    // On the software renderer, repaint only what changed (SceneRenderer::SetDamageRepaint); off,
+    // every drawn frame is painted whole.
+    bool damageRepaint = true;
 };
 
 // Lets the X input method keep its parsed compose table (the locale's dead keys and composed
@@ -117,6 +120,9 @@ public:
     // Frames drawn and presented so far. The engine steps every frame, but a frame that would show
     // the same picture as the one on screen is neither drawn nor presented.
     std::uint64_t FramesPresented() const;
+    // Window pixels the last drawn frame repainted: all of them, or only what changed since the
+    // frame before (WindowOptions::damageRepaint).
+    std::size_t LastRepaintedPixels() const;
 
 private:
     struct State;
