@@ -137,12 +137,23 @@ std::uint64_t VisitDigest(const UiVisit& visit, double time) {
     return d.Result();
 }
 
-std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping) {
+std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping, FrameWalk* walk) {
     Digest d;
     d.Rect(mapping.CanvasInPixels());
     d.Value(mapping.Scale());
     const double time = engine.Time();
-    engine.Ui().ForEachVisible([&](const UiVisit& visit) { d.Value(VisitDigest(visit, time)); });
+    if (walk != nullptr) {
+        walk->visits.clear();
+        walk->digests.clear();
+    }
+    engine.Ui().ForEachVisible([&](const UiVisit& visit) {
+        const std::uint64_t digest = VisitDigest(visit, time);
+        d.Value(digest);
+        if (walk != nullptr) {
+            walk->visits.push_back(visit);
+            walk->digests.push_back(digest);
+        }
+    });
     return d.Result();
 }
 

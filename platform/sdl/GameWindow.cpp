@@ -124,6 +124,7 @@ struct GameWindow::State {
     // first frame, an exposed, resized or restored window, lost textures).
     std::uint64_t shownSignature = 0;
     bool redrawNeeded = true;
+    FrameWalk walk; // this frame's visible objects, from the signature to the draw
     std::uint64_t framesPresented = 0;
     bool textInput = false;
     bool capture = false;
@@ -310,7 +311,7 @@ std::optional<std::string> GameWindow::Open() {
         }
         // A frame that would draw what the window already shows is not drawn: a still screen costs
         // one walk of its objects instead of a repaint, sixty times a second.
-        const std::uint64_t signature = FrameSignature(m_Engine, st.mapping);
+        const std::uint64_t signature = FrameSignature(m_Engine, st.mapping, &st.walk);
         if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
             return;
         }
@@ -321,7 +322,7 @@ std::optional<std::string> GameWindow::Open() {
         if (st.redrawNeeded) {
             st.scene->Invalidate();
         }
-        st.scene->Draw(m_Engine, st.mapping);
+        st.scene->Draw(m_Engine, st.mapping, &st.walk);
         if (first) {
             MarkLaunchStep("first-frame-drawn");
         }

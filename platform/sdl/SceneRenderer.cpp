@@ -169,7 +169,32 @@ void SceneRenderer::ApplyClip(const std::optional<RectF>& pixels) {
     SDL_RenderSetClipRect(m_Renderer, wanted ? &rect : nullptr);
 }
 
-void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
+namespace {
+
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t x = a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    return x ^ (x >> 29);
+}
+
+bool Meets(const Footprint& f, const SDL_Rect& r) {
+    return !f.Empty() && f.x0 < r.x + r.w && r.x < f.x1 && f.y0 < r.y + r.h && r.y < f.y1;
+}
+
+bool Holds(const SDL_Rect& r, const Footprint& f) {
+    return f.x0 >= r.x && f.y0 >= r.y && f.x1 <= r.x + r.w && f.y1 <= r.y + r.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+} // namespace
+
+void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const FrameWalk* walk) {
     m_Clip.reset();
     m_Damage.reset();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
@@ -187,9 +212,18 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     // A software renderer pays for every layer of full-screen paint, and a screen's backdrop covers
     // the canvas colour (a panel's backdrop the screen behind it) pixel for pixel. Painting starts
     // at the last such cover, which leaves the picture exactly as it was.
-    std::vector<UiVisit> visits;
-    visits.reserve(256);
-    engine.Ui().ForEachVisible([&](const UiVisit& visit) { visits.push_back(visit); });
+    if (walk == nullptr || walk->digests.size() != walk->visits.size()) {
+        m_Walk.visits.clear();
+        m_Walk.digests.clear();
+        engine.Ui().ForEachVisible([&](const UiVisit& visit) { m_Walk.visits.push_back(visit); });
+        if (m_DamageRepaint) {
+            for (const UiVisit& visit : m_Walk.visits) {
+                m_Walk.digests.push_back(VisitDigest(visit, frame.time));
+            }
+        }
+        walk = &m_Walk;
+    }
+    const std::vector<UiVisit>& visits = walk->visits;
     std::size_t first = 0;
     const RectF& c = frame.canvasPixels;
     const bool wholePixels =
@@ -209,16 +243,14 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     const bool covered =
         first > 0 || (m_Culling && wholePixels && !visits.empty() && CoversCanvas(frame, visits[0]));
 
-    DescribeDrawn(frame, visits, first, covered);
+    DescribeDrawn(frame, visits, walk->digests.empty() ? nullptr : walk->digests.data(), first, covered);
     const std::optional<std::vector<SDL_Rect>> damage = Damage(frame, visits, first);
     const auto paint = [&](const std::optional<SDL_Rect>& area) {
         m_Damage = area;
         PaintBase(frame, covered);
         for (std::size_t i = first; i < visits.size(); ++i) {
             PopMasksOutside(visits[i].object);
-            const Footprint& where = m_Next[i - first + 1].footprint;
-            if (!area || (where.x0 < area->x + area->w && area->x < where.x1 &&
-                          where.y0 < area->y + area->h && area->y < where.y1)) {
+            if (!area || Meets(m_Next[i - first + 1].footprint, *area)) {
                 DrawObject(frame, visits[i]);
             }
             PushMask(frame, visits[i]);
@@ -254,34 +286,12 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     SDL_RenderSetClipRect(m_Renderer, nullptr);
 }
 
-namespace {
-
-std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t x = a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    return x ^ (x >> 29);
-}
-
-bool Meets(const Footprint& f, const SDL_Rect& r) {
-    return !f.Empty() && f.x0 < r.x + r.w && r.x < f.x1 && f.y0 < r.y + r.h && r.y < f.y1;
-}
-
-bool Holds(const SDL_Rect& r, const Footprint& f) {
-    return f.x0 >= r.x && f.y0 >= r.y && f.x1 <= r.x + r.w && f.y1 <= r.y + r.h;
-}
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{};
-    SDL_UnionRect(&a, &b, &out);
-    return out;
-}
-
-} // namespace
-
-void SceneRenderer::DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits, std::size_t first,
-                                  bool covered) {
+void SceneRenderer::DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits,
+                                  const std::uint64_t* digests, std::size_t first, bool covered) {
     m_Next.clear();
+    if (!m_DamageRepaint || digests == nullptr) {
+        return; // nothing is compared: every frame is painted whole
+    }
     // The base: the letterbox and the canvas beneath everything, over the whole target.
     const RectF& c = frame.canvasPixels;
     std::uint64_t base = Mix(
@@ -297,8 +307,8 @@ void SceneRenderer::DescribeDrawn(const Frame& frame, const std::vector<UiVisit>
         while (!masks.empty() && !IsInside(visit.object, masks.back().first)) {
             masks.pop_back();
         }
-        const std::uint64_t digest =
-            Mix(VisitDigest(visit, frame.time), masks.empty() ? 0 : masks.back().second);
+        const std::uint64_t digest = Mix(Mix(digests[i], masks.empty() ? 0 : masks.back().second),
+                                         static_cast<std::uint64_t>(MaskDepth(visit.object)));
         const Image* image = visit.object.GetComponent<Image>();
         // A downloaded picture can change under the same name.
         const bool always = image != nullptr && IsRuntimeSpriteName(image->sprite);

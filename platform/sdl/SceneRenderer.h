@@ -19,6 +19,7 @@
 
 #include "platform/sdl/CanvasMapping.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/ImageCache.h"
 #include "platform/sdl/Shapes.h"
 #include "platform/sdl/TextCache.h"
@@ -51,8 +52,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // One whole frame into the target: letterbox, canvas, then every visible object.
-    void Draw(Engine& engine, const CanvasMapping& mapping);
+    // One whole frame into the target: letterbox, canvas, then every visible object. `walk`, when
+    // given, is this frame's FrameSignature walk, which saves walking the objects again.
+    void Draw(Engine& engine, const CanvasMapping& mapping, const FrameWalk* walk = nullptr);
     // Starts decoding the pictures of every visible object at the size each would be drawn at
     // (ImageCache::Prefetch), for a caller that knows a first draw is coming and has other work to
     // do meanwhile. Draw does the same for what a cover hides.
@@ -115,8 +117,8 @@ private:
     Footprint Probe(const Frame& frame, const UiVisit& visit);
     // Paints the letterbox and the canvas beneath the first object drawn.
     void PaintBase(const Frame& frame, bool covered);
-    void DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits, std::size_t first,
-                       bool covered);
+    void DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits, const std::uint64_t* digests,
+                       std::size_t first, bool covered);
     // The rectangles to repaint this frame, or nothing when the whole target must be.
     std::optional<std::vector<SDL_Rect>> Damage(const Frame& frame, const std::vector<UiVisit>& visits,
                                                 std::size_t first);
@@ -165,6 +167,7 @@ private:
     std::optional<SDL_Rect> m_Damage; // the rectangle being repainted
     std::vector<Drawn> m_Shown;       // the base first, then each object from the first drawn
     std::vector<Drawn> m_Next;
+    FrameWalk m_Walk; // when the caller gives none
     CanvasMapping m_ShownMapping;
     std::size_t m_LastRepainted = 0;
 };
