@@ -1,10 +1,11 @@
 // The window front end: a resizable, high-DPI aware portrait window titled "Pellmoor" (450 x 800
 // points unless told otherwise) showing the 720 x 1280 canvas letterboxed, driven frame by frame:
 // SDL events become the engine's frame input, the engine's render step draws through SceneRenderer
-// and presents, but only when the picture changed (FrameSignature.h), and FramePacer keeps the
-// rate. It installs the SDL_mixer audio backend, turns SDL text input on only while an input field
-// is focused (and points the IME at it), pauses audio in the background, and writes the canvas to a
-// PNG on F12 through the software renderer, so the picture matches a headless screenshot. Open it
+// and presents, but only when the picture changed (FrameSignature.h), repainting on the software
+// renderer only the rectangles that changed, and FramePacer keeps the rate. It installs the
+// SDL_mixer audio backend, turns SDL text input on only while an input field is focused (and points
+// the IME at it), pauses audio in the background, and writes the canvas to a PNG on F12 through the
+// software renderer, so the picture matches a headless screenshot. Open it
 // before the first scene is built, so the scene's audio sources find the mixer. The header is
 // SDL-free for the app to include.
 // Dependencies: SDL2 (video, events), and through its parts SDL2_ttf, SDL2_image, SDL2_mixer, fontconfig.

@@ -14,6 +14,8 @@
 // the share of each pixel that passes, and laid over the target. Only the draw's own box is read
 // back, but on a GPU renderer each masked draw still costs a read from the GPU, so masks suit
 // short-lived effects rather than whole scrolling lists.
+// Damage repaint (SetDamageRepaint): each drawn object's digest and footprint are kept, and a frame
+// repaints, from the bottom up under a clip, only the old and new footprints of what changed.
 // Dependencies: SDL2, SDL2_ttf, SDL2_image, fontconfig (through the caches it owns).
 #pragma once
 
