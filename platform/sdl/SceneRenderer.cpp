@@ -271,7 +271,7 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
         m_LastRepainted = static_cast<std::size_t>(std::max(m_TargetW, 0)) *
                           static_cast<std::size_t>(std::max(m_TargetH, 0));
         // The next frame compares itself with this one, so it needs to know where each object is.
-        for (std::size_t i = first; m_DamageRepaint && i < visits.size(); ++i) {
+        for (std::size_t i = first; i < visits.size() && m_Next.size() == visits.size() - first + 1; ++i) {
             Drawn& drawn = m_Next[i - first + 1];
             drawn.footprint = Probe(frame, visits[i]);
         }
