@@ -100,44 +100,58 @@ void AddField(Digest& d, const InputField& field, double time) {
 
 } // namespace
 
-std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping) {
+std::uint64_t VisitDigest(const UiVisit& visit, double time) {
+    Digest d;
+    d.Rect(visit.rect);
+    d.Value(visit.alpha);
+    d.Value(visit.rotation);
+    d.Value(visit.clip.has_value());
+    if (visit.clip) {
+        d.Rect(*visit.clip);
+    }
+    bool drawn = false;
+    for (const auto& component : visit.object.Components()) {
+        const Component* c = component.get();
+        if (!c->IsActiveAndEnabled()) {
+            continue;
+        }
+        if (const auto* image = dynamic_cast<const Image*>(c)) {
+            AddImage(d, *image);
+            drawn = true;
+        } else if (const auto* label = dynamic_cast<const Label*>(c)) {
+            AddLabel(d, *label);
+            drawn = true;
+        } else if (const auto* field = dynamic_cast<const InputField*>(c)) {
+            AddField(d, *field, time);
+            drawn = true;
+        } else if (const auto* mask = dynamic_cast<const Mask*>(c)) {
+            d.Value('M');
+            d.Value(mask->showMaskGraphic);
+            drawn = true;
+        }
+    }
+    // Sprites, text and masks are made at the unanimated size, so it shapes the picture as well.
+    if (drawn) {
+        d.Rect(LayoutRect(visit.object));
+    }
+    return d.Result();
+}
+
+std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping, FrameWalk* walk) {
     Digest d;
     d.Rect(mapping.CanvasInPixels());
     d.Value(mapping.Scale());
     const double time = engine.Time();
+    if (walk != nullptr) {
+        walk->visits.clear();
+        walk->digests.clear();
+    }
     engine.Ui().ForEachVisible([&](const UiVisit& visit) {
-        d.Value('O');
-        d.Rect(visit.rect);
-        d.Value(visit.alpha);
-        d.Value(visit.rotation);
-        d.Value(visit.clip.has_value());
-        if (visit.clip) {
-            d.Rect(*visit.clip);
-        }
-        bool drawn = false;
-        for (const auto& component : visit.object.Components()) {
-            const Component* c = component.get();
-            if (!c->IsActiveAndEnabled()) {
-                continue;
-            }
-            if (const auto* image = dynamic_cast<const Image*>(c)) {
-                AddImage(d, *image);
-                drawn = true;
-            } else if (const auto* label = dynamic_cast<const Label*>(c)) {
-                AddLabel(d, *label);
-                drawn = true;
-            } else if (const auto* field = dynamic_cast<const InputField*>(c)) {
-                AddField(d, *field, time);
-                drawn = true;
-            } else if (const auto* mask = dynamic_cast<const Mask*>(c)) {
-                d.Value('M');
-                d.Value(mask->showMaskGraphic);
-                drawn = true;
-            }
-        }
-        // Sprites, text and masks are made at the unanimated size, so it shapes the picture as well.
-        if (drawn) {
-            d.Rect(LayoutRect(visit.object));
+        const std::uint64_t digest = VisitDigest(visit, time);
+        d.Value(digest);
+        if (walk != nullptr) {
+            walk->visits.push_back(visit);
+            walk->digests.push_back(digest);
         }
     });
     return d.Result();

@@ -8,7 +8,10 @@
 // not reach the screen. Costs one walk of the visible objects, with no allocation. No SDL.
 #pragma once
 
+#include "engine/ui/UiSystem.h"
+
 #include <cstdint>
+#include <vector>
 
 namespace pellmoor {
 class Engine;
@@ -21,6 +24,16 @@ class CanvasMapping;
 // A focused field's caret shows for this long, then hides for as long, on game time.
 inline constexpr double kCaretBlinkHalfPeriod = 0.5;
 
-std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping);
+// The walk a digest was made from, for a renderer drawing that same frame: every visible object
+// and its VisitDigest, in draw order.
+struct FrameWalk {
+    std::vector<UiVisit> visits;
+    std::vector<std::uint64_t> digests;
+};
+
+std::uint64_t FrameSignature(Engine& engine, const CanvasMapping& mapping, FrameWalk* walk = nullptr);
+// The part of the digest that one object of the walk contributes: equal for two frames in which the
+// object draws the same pixels onto the same pixels beneath (the masks around it aside).
+std::uint64_t VisitDigest(const UiVisit& visit, double time);
 
 } // namespace pellmoor::sdl

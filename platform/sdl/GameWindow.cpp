@@ -124,6 +124,7 @@ struct GameWindow::State {
     // first frame, an exposed, resized or restored window, lost textures).
     std::uint64_t shownSignature = 0;
     bool redrawNeeded = true;
+    FrameWalk walk; // this frame's visible objects, from the signature to the draw
     std::uint64_t framesPresented = 0;
     int warmPause = 0; // still frames left before hidden objects are looked at again
     bool textInput = false;
@@ -285,6 +286,9 @@ std::optional<std::string> GameWindow::Open() {
     fontLookup.Wait();
     MarkLaunchStep("fonts");
     s.scene = std::make_unique<SceneRenderer>(s.renderer, m_Options.contentDir, m_Engine.GetLog());
+    // The software renderer draws into the window's own surface, which keeps its pixels from one
+    // frame to the next; a GPU's buffers are swapped and come back undefined.
+    s.scene->SetDamageRepaint(m_Options.damageRepaint && SDL_strcmp(info.name, "software") == 0);
     s.scene->KeepLargePicturesIn(m_Options.pictureDir);
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
     // SDL starts with text input on; the keyboard only types while a field is focused.
@@ -308,7 +312,7 @@ std::optional<std::string> GameWindow::Open() {
         }
         // A frame that would draw what the window already shows is not drawn: a still screen costs
         // one walk of its objects instead of a repaint, sixty times a second.
-        const std::uint64_t signature = FrameSignature(m_Engine, st.mapping);
+        const std::uint64_t signature = FrameSignature(m_Engine, st.mapping, &st.walk);
         if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
             if (m_Options.warmHidden) {
                 WarmWhileStill();
@@ -319,7 +323,10 @@ std::optional<std::string> GameWindow::Open() {
         if (first) {
             MarkLaunchStep("first-frame-logic");
         }
-        st.scene->Draw(m_Engine, st.mapping);
+        if (st.redrawNeeded) {
+            st.scene->Invalidate();
+        }
+        st.scene->Draw(m_Engine, st.mapping, &st.walk);
         if (first) {
             MarkLaunchStep("first-frame-drawn");
         }
@@ -538,6 +545,10 @@ Vec2 GameWindow::WindowToCanvas(Vec2 window) const {
 
 std::uint64_t GameWindow::FramesPresented() const {
     return m_State->framesPresented;
+}
+
+std::size_t GameWindow::LastRepaintedPixels() const {
+    return m_State->scene ? m_State->scene->LastRepaintedPixels() : 0;
 }
 
 std::size_t GameWindow::TexturesCreated() const {

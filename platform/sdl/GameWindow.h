@@ -1,10 +1,11 @@
 // The window front end: a resizable, high-DPI aware portrait window titled "Pellmoor" (450 x 800
 // points unless told otherwise) showing the 720 x 1280 canvas letterboxed, driven frame by frame:
 // SDL events become the engine's frame input, the engine's render step draws through SceneRenderer
-// and presents, but only when the picture changed (FrameSignature.h), and FramePacer keeps the
-// rate. It installs the SDL_mixer audio backend, turns SDL text input on only while an input field
-// is focused (and points the IME at it), pauses audio in the background, and writes the canvas to a
-// PNG on F12 through the software renderer, so the picture matches a headless screenshot. Open it
+// and presents, but only when the picture changed (FrameSignature.h), repainting on the software
+// renderer only the rectangles that changed, and FramePacer keeps the rate. It installs the
+// SDL_mixer audio backend, turns SDL text input on only while an input field is focused (and points
+// the IME at it), pauses audio in the background, and writes the canvas to a PNG on F12 through the
+// software renderer, so the picture matches a headless screenshot. Open it
 // before the first scene is built, so the scene's audio sources find the mixer. The header is
 // SDL-free for the app to include.
 // Dependencies: SDL2 (video, events), and through its parts SDL2_ttf, SDL2_image, SDL2_mixer, fontconfig.
@@ -51,6 +52,9 @@ struct WindowOptions {
     // Still frames make hidden objects' text, pictures and corners ahead of their first draw
     // (SceneRenderer::WarmHidden): for a page, where a first use is slow.
     bool warmHidden = false;
+    // On the software renderer, repaint only what changed (SceneRenderer::SetDamageRepaint); off,
+    // every drawn frame is painted whole.
+    bool damageRepaint = true;
 };
 
 // Lets the X input method keep its parsed compose table (the locale's dead keys and composed
@@ -120,6 +124,9 @@ public:
     // Frames drawn and presented so far. The engine steps every frame, but a frame that would show
     // the same picture as the one on screen is neither drawn nor presented.
     std::uint64_t FramesPresented() const;
+    // Window pixels the last drawn frame repainted: all of them, or only what changed since the
+    // frame before (WindowOptions::damageRepaint).
+    std::size_t LastRepaintedPixels() const;
 
 private:
     struct State;

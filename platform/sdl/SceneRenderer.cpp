@@ -17,6 +17,7 @@
 #include <SDL.h>
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace pellmoor::sdl {
 
@@ -135,6 +136,7 @@ void SceneRenderer::DropTextures() {
     m_Images.Clear();
     m_Shapes.Clear();
     DestroyLayers(m_Layer, m_Composite);
+    Invalidate();
 }
 
 namespace {
@@ -169,8 +171,10 @@ SDL_Rect RoundedOut(const RectF& pixels) {
 void SceneRenderer::ApplyClip(const std::optional<RectF>& pixels) {
     std::optional<ClipRect> wanted;
     if (pixels) {
-        const SDL_Rect r = RoundedClip(*pixels);
+        const SDL_Rect r = m_Damage ? Overlap(RoundedClip(*pixels), *m_Damage) : RoundedClip(*pixels);
         wanted = ClipRect{r.x, r.y, r.w, r.h};
+    } else if (m_Damage) {
+        wanted = ClipRect{m_Damage->x, m_Damage->y, m_Damage->w, m_Damage->h};
     }
     if (wanted == m_Clip) {
         return;
@@ -180,8 +184,34 @@ void SceneRenderer::ApplyClip(const std::optional<RectF>& pixels) {
     SDL_RenderSetClipRect(m_Renderer, wanted ? &rect : nullptr);
 }
 
-void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
+namespace {
+
+std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
+    std::uint64_t x = a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
+    x ^= x >> 31;
+    x *= 0xBF58476D1CE4E5B9ull;
+    return x ^ (x >> 29);
+}
+
+bool Meets(const Footprint& f, const SDL_Rect& r) {
+    return !f.Empty() && f.x0 < r.x + r.w && r.x < f.x1 && f.y0 < r.y + r.h && r.y < f.y1;
+}
+
+bool Holds(const SDL_Rect& r, const Footprint& f) {
+    return f.x0 >= r.x && f.y0 >= r.y && f.x1 <= r.x + r.w && f.y1 <= r.y + r.h;
+}
+
+SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
+    SDL_Rect out{};
+    SDL_UnionRect(&a, &b, &out);
+    return out;
+}
+
+} // namespace
+
+void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const FrameWalk* walk) {
     m_Clip.reset();
+    m_Damage.reset();
     SDL_RenderSetClipRect(m_Renderer, nullptr);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     const Frame frame{engine, mapping, mapping.CanvasInPixels(), engine.Time()};
@@ -197,9 +227,18 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     // A software renderer pays for every layer of full-screen paint, and a screen's backdrop covers
     // the canvas colour (a panel's backdrop the screen behind it) pixel for pixel. Painting starts
     // at the last such cover, which leaves the picture exactly as it was.
-    std::vector<UiVisit> visits;
-    visits.reserve(256);
-    engine.Ui().ForEachVisible([&](const UiVisit& visit) { visits.push_back(visit); });
+    if (walk == nullptr || walk->digests.size() != walk->visits.size()) {
+        m_Walk.visits.clear();
+        m_Walk.digests.clear();
+        engine.Ui().ForEachVisible([&](const UiVisit& visit) { m_Walk.visits.push_back(visit); });
+        if (m_DamageRepaint) {
+            for (const UiVisit& visit : m_Walk.visits) {
+                m_Walk.digests.push_back(VisitDigest(visit, frame.time));
+            }
+        }
+        walk = &m_Walk;
+    }
+    const std::vector<UiVisit>& visits = walk->visits;
     std::size_t first = 0;
     const RectF& c = frame.canvasPixels;
     const bool wholePixels =
@@ -216,39 +255,245 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping) {
     for (std::size_t i = 0; i < first; ++i) {
         PrefetchSprite(mapping, visits[i]);
     }
-    SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
-    if (first == 0 && (!m_Culling || !wholePixels || visits.empty() || !CoversCanvas(frame, visits[0]))) {
-        SDL_RenderClear(m_Renderer);
-        const SDL_FRect canvas{c.x, c.y, c.w, c.h};
-        SDL_SetRenderDrawColor(m_Renderer, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, 255);
-        SDL_RenderFillRectF(m_Renderer, &canvas);
+    const bool covered =
+        first > 0 || (m_Culling && wholePixels && !visits.empty() && CoversCanvas(frame, visits[0]));
+
+    DescribeDrawn(frame, visits, walk->digests.empty() ? nullptr : walk->digests.data(), first, covered);
+    const std::optional<std::vector<SDL_Rect>> damage = Damage(frame, visits, first);
+    const auto paint = [&](const std::optional<SDL_Rect>& area) {
+        m_Damage = area;
+        PaintBase(frame, covered);
+        for (std::size_t i = first; i < visits.size(); ++i) {
+            PopMasksOutside(visits[i].object);
+            if (!area || Meets(m_Next[i - first + 1].footprint, *area)) {
+                DrawObject(frame, visits[i]);
+            }
+            PushMask(frame, visits[i]);
+        }
+        for (MaskPlane& open : m_Masks) {
+            m_SparePlanes.push_back(std::move(open.coverage));
+        }
+        m_Masks.clear();
+    };
+    if (damage) {
+        m_LastRepainted = 0;
+        for (const SDL_Rect& area : *damage) {
+            paint(area);
+            m_LastRepainted += static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
+        }
     } else {
-        // Only the bars outside the canvas, where the window is not portrait-shaped.
-        const int x0 = static_cast<int>(c.x);
-        const int y0 = static_cast<int>(c.y);
-        const int x1 = static_cast<int>(c.x + c.w);
-        const int y1 = static_cast<int>(c.y + c.h);
-        const SDL_Rect bars[4] = {{0, 0, m_TargetW, y0},
-                                  {0, y1, m_TargetW, m_TargetH - y1},
-                                  {0, y0, x0, y1 - y0},
-                                  {x1, y0, m_TargetW - x1, y1 - y0}};
-        for (const SDL_Rect& bar : bars) {
-            if (bar.w > 0 && bar.h > 0) {
-                SDL_RenderFillRect(m_Renderer, &bar);
+        paint(std::nullopt);
+        m_LastRepainted = static_cast<std::size_t>(std::max(m_TargetW, 0)) *
+                          static_cast<std::size_t>(std::max(m_TargetH, 0));
+        // The next frame compares itself with this one, so it needs to know where each object is.
+        for (std::size_t i = first; i < visits.size() && m_Next.size() == visits.size() - first + 1; ++i) {
+            Drawn& drawn = m_Next[i - first + 1];
+            drawn.footprint = Probe(frame, visits[i]);
+        }
+    }
+    m_Damage.reset();
+    m_Shown.swap(m_Next);
+    m_ShownMapping = mapping;
+    if (!m_DamageRepaint) {
+        m_Shown.clear();
+    }
+    m_Clip.reset();
+    SDL_RenderSetClipRect(m_Renderer, nullptr);
+}
+
+void SceneRenderer::DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits,
+                                  const std::uint64_t* digests, std::size_t first, bool covered) {
+    m_Next.clear();
+    if (!m_DamageRepaint || digests == nullptr) {
+        return; // nothing is compared: every frame is painted whole
+    }
+    // The base: the letterbox and the canvas beneath everything, over the whole target.
+    const RectF& c = frame.canvasPixels;
+    std::uint64_t base = Mix(
+        static_cast<std::uint64_t>(m_TargetW) << 32 | static_cast<std::uint32_t>(m_TargetH), covered ? 1 : 2);
+    for (float v : {c.x, c.y, c.w, c.h}) {
+        base = Mix(base, static_cast<std::uint64_t>(std::lround(v * 1024.0f)));
+    }
+    m_Next.push_back(Drawn{base, false, Footprint{0, 0, m_TargetW, m_TargetH, true}});
+    // An object's pixels depend on the masks around it as well as on itself.
+    std::vector<std::pair<const SceneObject*, std::uint64_t>> masks;
+    for (std::size_t i = first; i < visits.size(); ++i) {
+        const UiVisit& visit = visits[i];
+        while (!masks.empty() && !IsInside(visit.object, masks.back().first)) {
+            masks.pop_back();
+        }
+        const std::uint64_t digest = Mix(Mix(digests[i], masks.empty() ? 0 : masks.back().second),
+                                         static_cast<std::uint64_t>(MaskDepth(visit.object)));
+        const Image* image = visit.object.GetComponent<Image>();
+        // A downloaded picture can change under the same name.
+        const bool always = image != nullptr && IsRuntimeSpriteName(image->sprite);
+        m_Next.push_back(Drawn{digest, always, Footprint{}});
+        const auto* mask = visit.object.GetComponent<Mask>();
+        if (mask != nullptr && mask->Graphic() != nullptr) {
+            masks.emplace_back(&visit.object, Mix(digest, 'M'));
+        }
+    }
+}
+
+std::optional<std::vector<SDL_Rect>>
+SceneRenderer::Damage(const Frame& frame, const std::vector<UiVisit>& visits, std::size_t first) {
+    if (!m_DamageRepaint || m_Shown.empty() || !(frame.mapping == m_ShownMapping) ||
+        m_Shown[0].digest != m_Next[0].digest) {
+        return std::nullopt;
+    }
+    std::vector<SDL_Rect> rects;
+    const auto changed = [&](const Footprint& f) {
+        if (!f.Empty()) {
+            rects.push_back(SDL_Rect{f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0});
+        }
+    };
+    const auto same = [&](std::size_t now, std::size_t before) {
+        const Drawn& a = m_Next[now];
+        const Drawn& b = m_Shown[before];
+        if (a.always || b.always || a.digest != b.digest) {
+            return false;
+        }
+        m_Next[now].footprint = b.footprint;
+        return true;
+    };
+    const auto renew = [&](std::size_t now) {
+        m_Next[now].footprint = Probe(frame, visits[first + now - 1]);
+        changed(m_Next[now].footprint);
+    };
+    // Every pixel outside the old and new places of what changed sees the same draws, in the same
+    // order, as last time, so it already holds its new value.
+    const std::size_t now = m_Next.size();
+    const std::size_t before = m_Shown.size();
+    if (now == before) {
+        for (std::size_t i = 1; i < now; ++i) {
+            if (!same(i, i)) {
+                changed(m_Shown[i].footprint);
+                renew(i);
+            }
+        }
+    } else {
+        // Something came or went: what lies between the common start and the common end changed.
+        const std::size_t shorter = std::min(now, before);
+        std::size_t head = 1;
+        while (head < shorter && same(head, head)) {
+            ++head;
+        }
+        std::size_t tail = 0;
+        while (head + tail < shorter && same(now - 1 - tail, before - 1 - tail)) {
+            ++tail;
+        }
+        for (std::size_t i = head; i < before - tail; ++i) {
+            changed(m_Shown[i].footprint);
+        }
+        for (std::size_t i = head; i < now - tail; ++i) {
+            renew(i);
+        }
+    }
+    // A stretched copy cut by a damage rectangle could sample other texels than it does whole, so
+    // a rectangle that meets one grows to hold all of it; overlapping rectangles become one.
+    constexpr std::size_t kMaxRects = 8;
+    for (bool grew = true; grew;) {
+        grew = false;
+        for (std::size_t a = 0; a < rects.size(); ++a) {
+            for (std::size_t b = a + 1; b < rects.size();) {
+                if (SDL_HasIntersection(&rects[a], &rects[b]) == SDL_TRUE) {
+                    rects[a] = Union(rects[a], rects[b]);
+                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
+                    grew = true;
+                } else {
+                    ++b;
+                }
+            }
+        }
+        if (rects.size() > kMaxRects) {
+            SDL_Rect all = rects.front();
+            for (const SDL_Rect& rect : rects) {
+                all = Union(all, rect);
+            }
+            rects.assign(1, all);
+            grew = true;
+        }
+        for (SDL_Rect& rect : rects) {
+            for (std::size_t i = 1; i < now; ++i) {
+                const Footprint& f = m_Next[i].footprint;
+                if (!f.exact && Meets(f, rect) && !Holds(rect, f)) {
+                    rect = Union(rect, SDL_Rect{f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0});
+                    grew = true;
+                }
             }
         }
     }
-    for (std::size_t i = first; i < visits.size(); ++i) {
-        PopMasksOutside(visits[i].object);
-        DrawObject(frame, visits[i]);
-        PushMask(frame, visits[i]);
+    const SDL_Rect target{0, 0, m_TargetW, m_TargetH};
+    std::size_t area = 0;
+    for (SDL_Rect& rect : rects) {
+        rect = Overlap(rect, target);
+        area += static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
     }
-    for (MaskPlane& open : m_Masks) {
-        m_SparePlanes.push_back(std::move(open.coverage));
+    // Most of the window: one full repaint costs less than the pieces.
+    if (4 * area >= 3 * static_cast<std::size_t>(m_TargetW) * static_cast<std::size_t>(m_TargetH)) {
+        return std::nullopt;
     }
-    m_Masks.clear();
-    m_Clip.reset();
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    return rects;
+}
+
+Footprint SceneRenderer::Probe(const Frame& frame, const UiVisit& visit) {
+    Footprint footprint;
+    if (visit.rotation != 0.0f) {
+        // Turning is not bounded here to the pixel: a turned object takes the whole target with it.
+        return Footprint{0, 0, m_TargetW, m_TargetH, false};
+    }
+    m_Probe = &footprint;
+    m_Shapes.SetProbe(&footprint);
+    DrawObject(frame, visit);
+    m_Shapes.SetProbe(nullptr);
+    m_Probe = nullptr;
+    return footprint;
+}
+
+void SceneRenderer::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle,
+                                const SDL_FPoint* centre) {
+    if (m_Probe == nullptr) {
+        SDL_RenderCopyExF(m_Renderer, texture, nullptr, &dst, angle, centre, SDL_FLIP_NONE);
+        return;
+    }
+    int w = 0;
+    int h = 0;
+    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    // The software renderer cuts the destination to whole pixels and stretches when the sizes differ.
+    const bool unstretched = angle == 0.0 && static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h;
+    m_Probe->Add(m_Renderer, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, unstretched);
+}
+
+void SceneRenderer::PaintBase(const Frame& frame, bool covered) {
+    ApplyClip(std::nullopt); // the damage rectangle, if any
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
+    const RectF& c = frame.canvasPixels;
+    if (!covered) {
+        if (m_Damage) {
+            SDL_RenderFillRect(m_Renderer, nullptr); // a clear would ignore the clip
+        } else {
+            SDL_RenderClear(m_Renderer);
+        }
+        const SDL_FRect canvas{c.x, c.y, c.w, c.h};
+        SDL_SetRenderDrawColor(m_Renderer, kCanvasColor.r, kCanvasColor.g, kCanvasColor.b, 255);
+        SDL_RenderFillRectF(m_Renderer, &canvas);
+        return;
+    }
+    // Only the bars outside the canvas, where the window is not portrait-shaped.
+    const int x0 = static_cast<int>(c.x);
+    const int y0 = static_cast<int>(c.y);
+    const int x1 = static_cast<int>(c.x + c.w);
+    const int y1 = static_cast<int>(c.y + c.h);
+    const SDL_Rect bars[4] = {{0, 0, m_TargetW, y0},
+                              {0, y1, m_TargetW, m_TargetH - y1},
+                              {0, y0, x0, y1 - y0},
+                              {x1, y0, m_TargetW - x1, y1 - y0}};
+    for (const SDL_Rect& bar : bars) {
+        if (bar.w > 0 && bar.h > 0) {
+            SDL_RenderFillRect(m_Renderer, &bar);
+        }
+    }
 }
 
 void SceneRenderer::SetTarget(SDL_Texture* target) {
@@ -308,6 +553,10 @@ bool SceneRenderer::PaintIntoLayer(const ClipRect& area, const RectF& clip, cons
 template <class Paint>
 void SceneRenderer::DrawTested(const Frame& frame, const StencilTest& test, const RectF& clip,
                                const std::optional<RectF>& bounds, const Paint& draw) {
+    if (m_Probe != nullptr) {
+        draw(); // where it would land, whichever share of it the masks let through
+        return;
+    }
     const size_t depth = m_Masks.size();
     // Which mask counts pass the test: a pixel inside k shapes holds k, from 0 to the depth.
     std::vector<std::uint8_t> passes(depth + 1);
@@ -329,6 +578,9 @@ void SceneRenderer::DrawTested(const Frame& frame, const StencilTest& test, cons
     SDL_Rect area = Overlap(RoundedClip(clip), SDL_Rect{0, 0, m_TargetW, m_TargetH});
     if (bounds) {
         area = Overlap(area, RoundedOut(*bounds));
+    }
+    if (m_Damage) {
+        area = Overlap(area, *m_Damage);
     }
     if (area.w <= 0 || area.h <= 0 || !PaintIntoLayer(ClipRect{area.x, area.y, area.w, area.h}, clip, draw)) {
         ApplyClip(clip);
@@ -391,7 +643,11 @@ void SceneRenderer::PushMask(const Frame& frame, const UiVisit& visit) {
                                       RoundedOut(ImageBounds(box, visit.rotation)));
         // The shape is where the graphic would cover at full strength, whatever its colour or fade.
         const auto paintShape = [&] { DrawImage(frame, visit, *graphic, Color{255, 255, 255, 255}); };
-        if (area.w > 0 && area.h > 0 &&
+        // Outside the damage rectangle nothing reads the plane; inside it, the plane is made whole,
+        // exactly as a full repaint makes it.
+        const std::optional<SDL_Rect> damage = std::exchange(m_Damage, std::nullopt);
+        const bool needed = !damage || SDL_HasIntersection(&area, &*damage) == SDL_TRUE;
+        if (needed && area.w > 0 && area.h > 0 &&
             PaintIntoLayer(ClipRect{area.x, area.y, area.w, area.h}, *clip, paintShape)) {
             const std::vector<std::uint8_t>* outer = m_Masks.empty() ? nullptr : &m_Masks.back().coverage;
             for (int y = 0; y < area.h; ++y) {
@@ -407,6 +663,9 @@ void SceneRenderer::PushMask(const Frame& frame, const UiVisit& visit) {
                 }
             }
         }
+        m_Damage = damage;
+        m_Clip.reset();
+        SDL_RenderSetClipRect(m_Renderer, nullptr);
         ApplyClip(clip);
     }
     m_Masks.push_back(MaskPlane{&visit.object, std::move(plane)});
@@ -562,8 +821,7 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
             SDL_SetTextureAlphaMod(sprite.texture, alpha);
             const bool plainCopy = sprite.opaque && alpha == 255 && visit.rotation == 0.0f;
             SDL_SetTextureBlendMode(sprite.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            SDL_RenderCopyExF(m_Renderer, sprite.texture, nullptr, &dst, visit.rotation, nullptr,
-                              SDL_FLIP_NONE);
+            CopyTexture(sprite.texture, dst, visit.rotation, nullptr);
             return;
         }
     }
@@ -573,9 +831,7 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
     m_Shapes.Fill(box, image.cornerRadius * frame.mapping.Scale(), paint, visit.rotation, animScale);
 }
 
-namespace {
-
-struct Placement {
+struct SceneRenderer::Placement {
     RectF box;       // target pixels, where the block aligns
     float sx = 1.0f; // animation scale on top of the layout size
     float sy = 1.0f;
@@ -583,8 +839,8 @@ struct Placement {
     int valign = 1;
 };
 
-void DrawBlock(SDL_Renderer* renderer, const TextBlock& block, const Placement& at, std::uint8_t alpha,
-               float rotation, const Vec2& pivot) {
+void SceneRenderer::DrawBlock(const TextBlock& block, const Placement& at, std::uint8_t alpha, float rotation,
+                              const Vec2& pivot) {
     if (block.texture == nullptr || alpha == 0) {
         return;
     }
@@ -600,10 +856,8 @@ void DrawBlock(SDL_Renderer* renderer, const TextBlock& block, const Placement& 
     const SDL_FRect dst{x, y, w, h};
     const SDL_FPoint centre{pivot.x - x, pivot.y - y};
     SDL_SetTextureAlphaMod(block.texture, alpha);
-    SDL_RenderCopyExF(renderer, block.texture, nullptr, &dst, rotation, &centre, SDL_FLIP_NONE);
+    CopyTexture(block.texture, dst, rotation, &centre);
 }
-
-} // namespace
 
 void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const Label& label) {
     if (label.text.empty()) {
@@ -618,7 +872,7 @@ void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const La
     at.sy = layout.h > 0.0f ? visit.rect.h / layout.h : 1.0f;
     at.align = label.align == TextAlign::Left ? 0 : label.align == TextAlign::Center ? 1 : 2;
     at.valign = label.valign == TextVAlign::Top ? 0 : label.valign == TextVAlign::Middle ? 1 : 2;
-    DrawBlock(m_Renderer, block, at, Fade(label.color.a, visit.alpha), visit.rotation, at.box.Center());
+    DrawBlock(block, at, Fade(label.color.a, visit.alpha), visit.rotation, at.box.Center());
 }
 
 void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field,
@@ -693,11 +947,11 @@ void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, con
     at.box = RectF{originX, originY, 0.0f, 0.0f};
     const std::uint8_t mainAlpha =
         Fade(showPlaceholder ? field.placeholderColor.a : field.textColor.a, visit.alpha);
-    DrawBlock(m_Renderer, body, at, mainAlpha, 0.0f, {});
+    DrawBlock(body, at, mainAlpha, 0.0f, {});
     if (composition.texture != nullptr) {
         at.box = RectF{originX + static_cast<float>(compX) * sx, originY + static_cast<float>(compY) * sy,
                        0.0f, 0.0f};
-        DrawBlock(m_Renderer, composition, at, Fade(field.textColor.a, visit.alpha), 0.0f, {});
+        DrawBlock(composition, at, Fade(field.textColor.a, visit.alpha), 0.0f, {});
         // Underlined, as input methods mark text that is not committed yet.
         const float thickness = std::max(1.0f, std::round(2.0f * s * sy));
         const RectF underline{at.box.x, at.box.y + static_cast<float>(composition.height) * sy - thickness,

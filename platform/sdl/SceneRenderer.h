@@ -14,15 +14,19 @@
 // the share of each pixel that passes, and laid over the target. Only the draw's own box is read
 // back, but on a GPU renderer each masked draw still costs a read from the GPU, so masks suit
 // short-lived effects rather than whole scrolling lists.
+// Damage repaint (SetDamageRepaint): each drawn object's digest and footprint are kept, and a frame
+// repaints, from the bottom up under a clip, only the old and new footprints of what changed.
 // Dependencies: SDL2, SDL2_ttf, SDL2_image, fontconfig (through the caches it owns).
 #pragma once
 
 #include "platform/sdl/CanvasMapping.h"
 #include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/FrameSignature.h"
 #include "platform/sdl/ImageCache.h"
 #include "platform/sdl/Shapes.h"
 #include "platform/sdl/TextCache.h"
 
+#include <SDL_rect.h>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -50,8 +54,9 @@ public:
     SceneRenderer(const SceneRenderer&) = delete;
     SceneRenderer& operator=(const SceneRenderer&) = delete;
 
-    // One whole frame into the target: letterbox, canvas, then every visible object.
-    void Draw(Engine& engine, const CanvasMapping& mapping);
+    // One whole frame into the target: letterbox, canvas, then every visible object. `walk`, when
+    // given, is this frame's FrameSignature walk, which saves walking the objects again.
+    void Draw(Engine& engine, const CanvasMapping& mapping, const FrameWalk* walk = nullptr);
     // Starts decoding the pictures of every visible object at the size each would be drawn at
     // (ImageCache::Prefetch), for a caller that knows a first draw is coming and has other work to
     // do meanwhile. Draw does the same for what a cover hides.
@@ -78,8 +83,26 @@ public:
     // After the renderer lost its textures (a device reset).
     void DropTextures();
 
+    // Damage repaint, for a target that keeps its pixels from one Draw to the next (the software
+    // renderer's window surface, not a GPU's swapped buffers): each Draw then repaints only the
+    // rectangles where its picture can differ from the last one, and leaves the rest as it is.
+    void SetDamageRepaint(bool on) { m_DamageRepaint = on; }
+    // The target no longer holds the last picture (exposed, resized, its textures lost): the next
+    // Draw paints everything.
+    void Invalidate() { m_Shown.clear(); }
+    // Target pixels the last Draw repainted, counted once per rectangle (all of them for a full repaint).
+    std::size_t LastRepaintedPixels() const { return m_LastRepainted; }
+
 private:
     struct Frame;
+    struct Placement;
+    // One drawn object as the target holds it: its digest (with the masks around it) and where it
+    // put pixels. `always` marks what cannot be compared from one frame to the next.
+    struct Drawn {
+        std::uint64_t digest;
+        bool always;
+        Footprint footprint;
+    };
     struct ClipRect {
         int x, y, w, h;
         friend bool operator==(const ClipRect&, const ClipRect&) = default;
@@ -98,6 +121,18 @@ private:
     };
 
     void DrawObject(const Frame& frame, const UiVisit& visit);
+    // Where DrawObject would put pixels, drawing nothing.
+    Footprint Probe(const Frame& frame, const UiVisit& visit);
+    // Paints the letterbox and the canvas beneath the first object drawn.
+    void PaintBase(const Frame& frame, bool covered);
+    void DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits, const std::uint64_t* digests,
+                       std::size_t first, bool covered);
+    // The rectangles to repaint this frame, or nothing when the whole target must be.
+    std::optional<std::vector<SDL_Rect>> Damage(const Frame& frame, const std::vector<UiVisit>& visits,
+                                                std::size_t first);
+    void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, const SDL_FPoint* centre);
+    void DrawBlock(const TextBlock& block, const Placement& at, std::uint8_t alpha, float rotation,
+                   const Vec2& pivot);
     bool CoversCanvas(const Frame& frame, const UiVisit& visit);
     void PrefetchSprite(const CanvasMapping& mapping, const UiVisit& visit);
     // Draws one part of an object (`draw` paints it) under `test`, inside `clip` and `bounds`.
@@ -134,6 +169,15 @@ private:
     bool m_LayersFailed = false;
     std::size_t m_LastCulled = 0;
     bool m_Culling = true;
+
+    bool m_DamageRepaint = false;
+    Footprint* m_Probe = nullptr;     // while set, draws are measured, not made
+    std::optional<SDL_Rect> m_Damage; // the rectangle being repainted
+    std::vector<Drawn> m_Shown;       // the base first, then each object from the first drawn
+    std::vector<Drawn> m_Next;
+    FrameWalk m_Walk; // when the caller gives none
+    CanvasMapping m_ShownMapping;
+    std::size_t m_LastRepainted = 0;
 };
 
 } // namespace pellmoor::sdl

@@ -72,6 +72,35 @@ private:
 
 } // namespace
 
+void Footprint::Add(SDL_Renderer* renderer, float left, float top, float right, float bottom,
+                    bool exactThere) {
+    SDL_Rect area{static_cast<int>(std::floor(left)) - 1, static_cast<int>(std::floor(top)) - 1, 0, 0};
+    area.w = static_cast<int>(std::ceil(right)) + 1 - area.x;
+    area.h = static_cast<int>(std::ceil(bottom)) + 1 - area.y;
+    if (SDL_RenderIsClipEnabled(renderer)) {
+        SDL_Rect clip{};
+        SDL_RenderGetClipRect(renderer, &clip);
+        if (!SDL_IntersectRect(&area, &clip, &area)) {
+            return;
+        }
+    }
+    if (area.w <= 0 || area.h <= 0) {
+        return;
+    }
+    if (Empty()) {
+        x0 = area.x;
+        y0 = area.y;
+        x1 = area.x + area.w;
+        y1 = area.y + area.h;
+    } else {
+        x0 = std::min(x0, area.x);
+        y0 = std::min(y0, area.y);
+        x1 = std::max(x1, area.x + area.w);
+        y1 = std::max(y1, area.y + area.h);
+    }
+    exact = exact && exactThere;
+}
+
 ShapePainter::ShapePainter(SDL_Renderer* renderer) : m_Renderer(renderer) {
     SDL_RendererInfo info{};
     m_Software = SDL_GetRendererInfo(renderer, &info) == 0 && info.name != nullptr &&
@@ -296,6 +325,13 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
         return;
     }
     const int maskRadius = MaskRadius(rect, radius, animScale);
+    if (m_Probe != nullptr && rotated) {
+        // The turned mask, padded, swept about its centre.
+        const float half = std::hypot(rect.w, rect.h) * 0.5f + static_cast<float>(kPad) * animScale + 1.0f;
+        const Vec2 c = rect.Center();
+        m_Probe->Add(m_Renderer, c.x - half, c.y - half, c.x + half, c.y + half, false);
+        return;
+    }
     // An opaque fill needs no blending, and the software renderer fills unblended rects many times faster.
     SDL_SetRenderDrawBlendMode(m_Renderer, color.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
     SDL_SetRenderDrawColor(m_Renderer, color.r, color.g, color.b, color.a);
@@ -316,6 +352,12 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
     // The corners as drawn, in whole pixels, never more than half the shape.
     const float r = std::min(std::round(static_cast<float>(maskRadius) * animScale),
                              std::floor(std::min(x1 - x0, y1 - y0) * 0.5f));
+    if (m_Probe != nullptr) {
+        // Bands are fills; corners are copies, stretched when drawn at another size than their mask's.
+        const bool corners = r >= 1.0f && maskRadius >= 1;
+        m_Probe->Add(m_Renderer, x0, y0, x1, y1, !corners || r == static_cast<float>(maskRadius));
+        return;
+    }
     SDL_Texture* corners[4] = {};
     for (int i = 0; i < 4 && r >= 1.0f && maskRadius >= 1; ++i) {
         corners[i] = Mask(0, i, maskRadius, color);

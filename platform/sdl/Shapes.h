@@ -22,6 +22,23 @@ struct SDL_Texture;
 
 namespace pellmoor::sdl {
 
+// Where a draw puts pixels, in whole target pixels inside the clip it is drawn under, and whether it
+// puts the same pixels there whatever further clip cuts it. A copy at its texture's own size and a
+// fill do; a stretched or turned copy may not, since SDL works out which texels land where from the
+// part left after clipping.
+struct Footprint {
+    int x0 = 0;
+    int y0 = 0;
+    int x1 = 0;
+    int y1 = 0;
+    bool exact = true;
+
+    bool Empty() const { return x1 <= x0 || y1 <= y0; }
+    // Adds the whole pixels that [x0, x1) x [y0, y1) touches, grown by one on every side against
+    // the renderer's rounding, cut by the renderer's clip rect.
+    void Add(SDL_Renderer* renderer, float x0, float y0, float x1, float y1, bool exactThere);
+};
+
 class ShapePainter {
 public:
     static constexpr std::size_t kMaxMasks = 256;
@@ -45,6 +62,8 @@ public:
     // blends them. Tests compare the two.
     void SetDirectBlending(bool on) { m_DirectBlending = on; }
     std::size_t DirectBlends() const { return m_DirectBlends; }
+    // While set, Fill draws nothing and adds where it would have drawn to `probe`.
+    void SetProbe(Footprint* probe) { m_Probe = probe; }
 
 private:
     // Width, height, radius and colour; width 0 and a corner index for the corners, which come
@@ -59,6 +78,7 @@ private:
     SDL_Renderer* m_Renderer;
     bool m_Software = false;
     bool m_DirectBlending = true;
+    Footprint* m_Probe = nullptr;
     std::size_t m_DirectBlends = 0;
     struct Entry {
         SDL_Texture* texture;
