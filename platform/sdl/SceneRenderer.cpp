@@ -257,6 +257,20 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
     }
     const bool covered =
         first > 0 || (m_Culling && wholePixels && !visits.empty() && CoversCanvas(frame, visits[0]));
+    // A screen sliding in or out over the top or the bottom of the canvas hides a band of what lies
+    // beneath it, which is then painted only where it still shows. The widest band wins: the
+    // strips along a sliding screen's edges are such bands too.
+    std::size_t bandCover = first;
+    SDL_Rect uncovered{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
+                       static_cast<int>(c.h)};
+    for (std::size_t i = first + 1; m_Culling && wholePixels && i < visits.size(); ++i) {
+        const std::optional<SDL_Rect> open = LeftUncovered(frame, visits[i]);
+        if (open && open->h < uncovered.h) {
+            bandCover = i;
+            uncovered = *open;
+        }
+    }
+    m_LastBandCulled = bandCover != first;
 
     DescribeDrawn(frame, visits, walk->digests.empty() ? nullptr : walk->digests.data(), first, covered);
     const std::optional<std::vector<SDL_Rect>> damage = Damage(frame, visits, first);
@@ -264,12 +278,16 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
         m_Damage = area;
         PaintBase(frame, covered);
         for (std::size_t i = first; i < visits.size(); ++i) {
+            const bool beneath = i < bandCover;
+            m_Damage = beneath ? std::optional<SDL_Rect>(area ? Overlap(*area, uncovered) : uncovered) : area;
             PopMasksOutside(visits[i].object);
-            if (!area || Meets(m_Next[i - first + 1].footprint, *area)) {
+            const bool shows = !beneath || (m_Damage->w > 0 && m_Damage->h > 0);
+            if (shows && (!area || Meets(m_Next[i - first + 1].footprint, *area))) {
                 DrawObject(frame, visits[i]);
             }
             PushMask(frame, visits[i]);
         }
+        m_Damage = area;
         for (MaskPlane& open : m_Masks) {
             m_SparePlanes.push_back(std::move(open.coverage));
         }
@@ -720,13 +738,36 @@ void SceneRenderer::PrefetchSprite(const CanvasMapping& mapping, const UiVisit& 
     m_Images.Prefetch(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s));
 }
 
-// Whether this object paints every pixel of the canvas with no see-through: an opaque, unturned,
-// unclipped image over the whole canvas, outside any mask and with the plain stencil setting, either
-// a square-cornered fill or a picture without a transparent pixel, stretched over its rect.
+// Whether this object paints every pixel of the canvas with no see-through (below).
 bool SceneRenderer::CoversCanvas(const Frame& frame, const UiVisit& visit) {
-    if (visit.alpha < 1.0f || visit.rotation != 0.0f || visit.clip || visit.rect.x > 0.0f ||
-        visit.rect.y > 0.0f || visit.rect.x + visit.rect.w < kCanvasWidth ||
-        visit.rect.y + visit.rect.h < kCanvasHeight) {
+    return visit.rect.x <= 0.0f && visit.rect.y <= 0.0f && visit.rect.x + visit.rect.w >= kCanvasWidth &&
+           visit.rect.y + visit.rect.h >= kCanvasHeight && PaintsItsRectOpaque(frame, visit);
+}
+
+std::optional<SDL_Rect> SceneRenderer::LeftUncovered(const Frame& frame, const UiVisit& visit) {
+    const RectF& r = visit.rect;
+    const bool fromTop = r.y <= 0.0f;
+    const bool fromBottom = r.y + r.h >= kCanvasHeight;
+    if (r.x > 0.0f || r.x + r.w < kCanvasWidth || fromTop == fromBottom ||
+        !PaintsItsRectOpaque(frame, visit)) {
+        return std::nullopt;
+    }
+    // Two rows of the band's inner edge stay painted beneath it too: it lands on whole pixels
+    // however its edge is rounded.
+    constexpr int kEdgeRows = 2;
+    const RectF band = frame.mapping.ToPixels(r);
+    const RectF& c = frame.canvasPixels;
+    const int left = static_cast<int>(c.x);
+    const int top = static_cast<int>(c.y);
+    const int bottom = static_cast<int>(c.y + c.h);
+    const int edge = fromBottom ? std::min(static_cast<int>(std::ceil(band.y)) + kEdgeRows, bottom)
+                                : std::max(static_cast<int>(std::floor(band.y + band.h)) - kEdgeRows, top);
+    return fromBottom ? SDL_Rect{left, top, static_cast<int>(c.w), edge - top}
+                      : SDL_Rect{left, edge, static_cast<int>(c.w), bottom - edge};
+}
+
+bool SceneRenderer::PaintsItsRectOpaque(const Frame& frame, const UiVisit& visit) {
+    if (visit.alpha < 1.0f || visit.rotation != 0.0f || visit.clip) {
         return false;
     }
     const Image* image = visit.object.GetComponent<Image>();

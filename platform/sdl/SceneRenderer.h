@@ -78,6 +78,9 @@ public:
     // after them, hides them anyway (a screen's backdrop over the canvas colour, a panel's over
     // the screen behind it).
     std::size_t LastCulled() const { return m_LastCulled; }
+    // Whether the last frame painted what lay beneath a screen sliding over the top or the bottom
+    // of the canvas only where it still showed.
+    bool LastBandCulled() const { return m_LastBandCulled; }
     // Paints everything, covered or not: for checks that leaving covered objects out changes no pixel.
     void SetOcclusionCulling(bool on) { m_Culling = on; }
     // After the renderer lost its textures (a device reset).
@@ -134,6 +137,12 @@ private:
     void DrawBlock(const TextBlock& block, const Placement& at, std::uint8_t alpha, float rotation,
                    const Vec2& pivot);
     bool CoversCanvas(const Frame& frame, const UiVisit& visit);
+    // For an opaque object across the canvas's whole width from its top or its bottom edge, the
+    // part of the canvas it leaves showing beneath it; nothing for any other object.
+    std::optional<SDL_Rect> LeftUncovered(const Frame& frame, const UiVisit& visit);
+    // An opaque, unturned, unclipped image outside any mask and with the plain stencil setting,
+    // either a square-cornered fill or a picture without a transparent pixel, stretched over its rect.
+    bool PaintsItsRectOpaque(const Frame& frame, const UiVisit& visit);
     void PrefetchSprite(const CanvasMapping& mapping, const UiVisit& visit);
     // Draws one part of an object (`draw` paints it) under `test`, inside `clip` and `bounds`.
     template <class Paint>
@@ -168,6 +177,7 @@ private:
     std::size_t m_LayersCreated = 0;
     bool m_LayersFailed = false;
     std::size_t m_LastCulled = 0;
+    bool m_LastBandCulled = false;
     bool m_Culling = true;
 
     bool m_DamageRepaint = false;

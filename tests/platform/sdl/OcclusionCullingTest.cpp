@@ -1,5 +1,6 @@
 // The renderer starts painting at the last picture that covers the whole canvas with no see-through,
-// because nothing under it can show. The picture must come out exactly as if everything had been
+// because nothing under it can show, and paints what lies under a screen sliding over the top or the
+// bottom of the canvas only where it shows. The picture must come out exactly as if everything had been
 // painted, and anything that lets something through (fading, a translucent colour, rounded corners,
 // a turn, a shrink, a mask, a letterboxed fit) must not count as a cover.
 #include "engine/core/Engine.h"
@@ -80,6 +81,51 @@ TEST(OcclusionCullingTest, ACoverSkipsWhatLiesUnderItAndChangesNoPixel) {
         renderer.SetOcclusionCulling(true);
         EXPECT_EQ(renderer.LastCulled(), 0u);
         EXPECT_TRUE(target.Pixels() == culled) << what;
+    }
+}
+
+// A screen sliding in over the bottom or out over the top of the canvas: what lies beneath is painted
+// only where it still shows, a masked picture crossing the edge included, and the strip along the
+// screen's edge does not stand in for the screen.
+TEST(OcclusionCullingTest, AScreenSlidingOverABandChangesNoPixel) {
+    Target target;
+    Log log;
+    sdl::SceneRenderer renderer(target.renderer, kContentDir, log);
+    const sdl::CanvasMapping mapping(720, 1280);
+    for (const bool picture : {true, false}) {
+        for (const float offset : {300.5f, 640.0f, 1100.25f, -300.7f, -1000.0f}) {
+            Scene scene([&](SceneObject& o, Image& i) {
+                o.Animated().offset = {0.0f, offset};
+                if (!picture) {
+                    i.sprite.clear();
+                }
+            });
+            SceneObject* window = scene.engine->CreateObject("Window", scene.card);
+            window->Layout() = RectTransform::Fill(-120.0f);
+            auto* shape = window->AddComponent<Image>();
+            shape->color = kBlue;
+            shape->cornerRadius = 40.0f;
+            window->AddComponent<Mask>()->showMaskGraphic = true;
+            SceneObject* inside = scene.engine->CreateObject("Inside", window);
+            inside->Layout() = RectTransform::Box({0.5f, 0.5f}, {700, 900}, {30, 0});
+            inside->AddComponent<Image>()->sprite = "backdrop";
+            // A strip along the screen's leading edge, drawn after it: a narrower band.
+            SceneObject* edge = scene.engine->CreateObject("Edge", scene.cover);
+            edge->Layout() = {{0.0f, 0.0f}, {1.0f, 0.0f}, {0.0f, -28.0f}, {0.0f, 0.0f}};
+            edge->AddComponent<Image>()->color = kBlue;
+            scene.engine->Step({});
+            const std::string what =
+                std::string(picture ? "picture" : "fill") + " at " + std::to_string(offset);
+
+            renderer.Draw(*scene.engine, mapping);
+            EXPECT_TRUE(renderer.LastBandCulled()) << what;
+            const std::vector<Uint32> culled = target.Pixels();
+            renderer.SetOcclusionCulling(false);
+            renderer.Draw(*scene.engine, mapping);
+            renderer.SetOcclusionCulling(true);
+            EXPECT_FALSE(renderer.LastBandCulled());
+            EXPECT_TRUE(target.Pixels() == culled) << what;
+        }
     }
 }
 
