@@ -8,6 +8,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --bench godot3-server godot3-runner
+scripts/native-deps.sh >/dev/null
 cmake --preset release >/dev/null
 cmake --build --preset release --target pellmoor pellmoor_bench pellmoor_side_by_side
 export SDL_AUDIODRIVER=dummy

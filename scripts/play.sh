@@ -10,6 +10,7 @@ if [ "${1:-}" = "--web" ]; then
   exec node platform/browser/serve.mjs build/web "${1:-8080}"
 fi
 scripts/deps.sh
+scripts/native-deps.sh >/dev/null
 cmake --preset release >/dev/null
 cmake --build --preset release --target pellmoor
 exec build/release/pellmoor "$@"

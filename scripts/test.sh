@@ -4,6 +4,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/deps.sh --web
+scripts/native-deps.sh >/dev/null # the desktop's SDL2 and its companions, once; every build below uses them
 jobs=$(nproc)
 
 echo "== layout"

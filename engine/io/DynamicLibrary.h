@@ -46,6 +46,18 @@ struct FunctionTable {
     }
 };
 
+// Opens `soname` and hands it to `resolve`, which sets every function of the table (and may ready the
+// library) and says whether it had them all: the table, or why the library could not serve.
+template <typename Table, typename Resolve>
+FunctionTable<Table> LoadFunctionTable(const char* soname, Resolve resolve) {
+    FunctionTable<Table> loaded;
+    DynamicLibrary so(soname);
+    if (!resolve(so, loaded.functions)) {
+        loaded.error = so.Error();
+    }
+    return loaded;
+}
+
 // Runs a loader once on a thread of its own, ahead of the first use; joined when the process's
 // statics go, so an early exit never leaves a loader mid-way. Kept as a function-local static.
 class AheadLoader {

@@ -20,47 +20,35 @@ const Table& Loaded(const FunctionTable<Table>& loaded, const char* soname) {
     return loaded.functions;
 }
 
-FunctionTable<ImageLibrary> LoadImages() {
-    FunctionTable<ImageLibrary> loaded;
-    DynamicLibrary so(PELLMOOR_SDL_IMAGE_SONAME);
-    ImageLibrary& i = loaded.functions;
-    int (*init)(int) = nullptr;
-    const bool resolved =
-        so.Get("IMG_Init", init) && so.Get("IMG_Load", i.Load) &&
-        so.Get("IMG_LoadSizedSVG_RW", i.LoadSizedSVG_RW) && so.Get("IMG_LoadPNG_RW", i.LoadPNG_RW) &&
-        so.Get("IMG_LoadJPG_RW", i.LoadJPG_RW) && so.Get("IMG_LoadWEBP_RW", i.LoadWEBP_RW) &&
-        so.Get("IMG_SavePNG_RW", i.SavePNG_RW) && so.Get("IMG_Linked_Version", i.Linked_Version);
-    if (!resolved) {
-        loaded.error = so.Error();
-    } else {
-        init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
-    }
-    return loaded;
-}
-
-FunctionTable<TextLibrary> LoadText() {
-    FunctionTable<TextLibrary> loaded;
-    DynamicLibrary so(PELLMOOR_SDL_TTF_SONAME);
-    TextLibrary& t = loaded.functions;
-    const bool resolved =
-        so.Get("TTF_Init", t.Init) && so.Get("TTF_Quit", t.Quit) && so.Get("TTF_OpenFont", t.OpenFont) &&
-        so.Get("TTF_CloseFont", t.CloseFont) && so.Get("TTF_SetFontSize", t.SetFontSize) &&
-        so.Get("TTF_FontHeight", t.FontHeight) && so.Get("TTF_FontLineSkip", t.FontLineSkip) &&
-        so.Get("TTF_SizeUTF8", t.SizeUTF8) && so.Get("TTF_GlyphIsProvided32", t.GlyphIsProvided32) &&
-        so.Get("TTF_RenderUTF8_Blended", t.RenderUTF8_Blended);
-    loaded.error = resolved ? std::string() : so.Error();
-    return loaded;
-}
-
 } // namespace
 
 const ImageLibrary& Images() {
-    static const FunctionTable<ImageLibrary> loaded = LoadImages();
+    static const FunctionTable<ImageLibrary> loaded =
+        LoadFunctionTable<ImageLibrary>(PELLMOOR_SDL_IMAGE_SONAME, [](DynamicLibrary& so, ImageLibrary& i) {
+            int (*init)(int) = nullptr;
+            const bool resolved =
+                so.Get("IMG_Init", init) && so.Get("IMG_Load", i.Load) &&
+                so.Get("IMG_LoadSizedSVG_RW", i.LoadSizedSVG_RW) && so.Get("IMG_LoadPNG_RW", i.LoadPNG_RW) &&
+                so.Get("IMG_LoadJPG_RW", i.LoadJPG_RW) && so.Get("IMG_LoadWEBP_RW", i.LoadWEBP_RW) &&
+                so.Get("IMG_SavePNG_RW", i.SavePNG_RW) && so.Get("IMG_Linked_Version", i.Linked_Version);
+            if (resolved) {
+                init(IMG_INIT_JPG | IMG_INIT_PNG | IMG_INIT_WEBP);
+            }
+            return resolved;
+        });
     return Loaded(loaded, PELLMOOR_SDL_IMAGE_SONAME);
 }
 
 const TextLibrary& Text() {
-    static const FunctionTable<TextLibrary> loaded = LoadText();
+    static const FunctionTable<TextLibrary> loaded =
+        LoadFunctionTable<TextLibrary>(PELLMOOR_SDL_TTF_SONAME, [](DynamicLibrary& so, TextLibrary& t) {
+            return so.Get("TTF_Init", t.Init) && so.Get("TTF_Quit", t.Quit) &&
+                   so.Get("TTF_OpenFont", t.OpenFont) && so.Get("TTF_CloseFont", t.CloseFont) &&
+                   so.Get("TTF_SetFontSize", t.SetFontSize) && so.Get("TTF_FontHeight", t.FontHeight) &&
+                   so.Get("TTF_FontLineSkip", t.FontLineSkip) && so.Get("TTF_SizeUTF8", t.SizeUTF8) &&
+                   so.Get("TTF_GlyphIsProvided32", t.GlyphIsProvided32) &&
+                   so.Get("TTF_RenderUTF8_Blended", t.RenderUTF8_Blended);
+        });
     return Loaded(loaded, PELLMOOR_SDL_TTF_SONAME);
 }
 

@@ -7,30 +7,19 @@
 
 namespace pellmoor::sdl {
 
-namespace {
-
-FunctionTable<MixerLibrary> Load() {
-    FunctionTable<MixerLibrary> loaded;
-    DynamicLibrary so(PELLMOOR_SDL_MIXER_SONAME);
-    MixerLibrary& m = loaded.functions;
-    const bool resolved =
-        so.Get("Mix_Init", m.Init) && so.Get("Mix_Quit", m.Quit) &&
-        so.Get("Mix_OpenAudioDevice", m.OpenAudioDevice) && so.Get("Mix_CloseAudio", m.CloseAudio) &&
-        so.Get("Mix_QuerySpec", m.QuerySpec) && so.Get("Mix_AllocateChannels", m.AllocateChannels) &&
-        so.Get("Mix_ReserveChannels", m.ReserveChannels) && so.Get("Mix_LoadWAV_RW", m.LoadWAV_RW) &&
-        so.Get("Mix_FreeChunk", m.FreeChunk) && so.Get("Mix_PlayChannel", m.PlayChannel) &&
-        so.Get("Mix_HaltChannel", m.HaltChannel) && so.Get("Mix_Volume", m.Volume) &&
-        so.Get("Mix_Playing", m.Playing) && so.Get("Mix_Pause", m.Pause) && so.Get("Mix_Resume", m.Resume);
-    if (!resolved) {
-        loaded.error = so.Error();
-    }
-    return loaded;
-}
-
-} // namespace
-
 const MixerLibrary* Mixer(std::string* why) {
-    static const FunctionTable<MixerLibrary> loaded = Load();
+    static const FunctionTable<MixerLibrary> loaded =
+        LoadFunctionTable<MixerLibrary>(PELLMOOR_SDL_MIXER_SONAME, [](DynamicLibrary& so, MixerLibrary& m) {
+            return so.Get("Mix_Init", m.Init) && so.Get("Mix_Quit", m.Quit) &&
+                   so.Get("Mix_OpenAudioDevice", m.OpenAudioDevice) &&
+                   so.Get("Mix_CloseAudio", m.CloseAudio) && so.Get("Mix_QuerySpec", m.QuerySpec) &&
+                   so.Get("Mix_AllocateChannels", m.AllocateChannels) &&
+                   so.Get("Mix_ReserveChannels", m.ReserveChannels) &&
+                   so.Get("Mix_LoadWAV_RW", m.LoadWAV_RW) && so.Get("Mix_FreeChunk", m.FreeChunk) &&
+                   so.Get("Mix_PlayChannel", m.PlayChannel) && so.Get("Mix_HaltChannel", m.HaltChannel) &&
+                   so.Get("Mix_Volume", m.Volume) && so.Get("Mix_Playing", m.Playing) &&
+                   so.Get("Mix_Pause", m.Pause) && so.Get("Mix_Resume", m.Resume);
+        });
     return loaded.Get(why);
 }
 
