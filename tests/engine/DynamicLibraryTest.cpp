@@ -25,5 +25,34 @@ TEST(DynamicLibraryTest, FindsFunctionsAndSaysWhatIsMissing) {
     EXPECT_FALSE(absent.Get("cos", cosine));
 }
 
+struct MathTable {
+    double (*cosine)(double);
+    double (*sine)(double);
+};
+
+TEST(DynamicLibraryTest, ATableIsWholeOrSaysWhichFunctionWasMissing) {
+    const auto resolveBoth = [](DynamicLibrary& so, MathTable& t) {
+        return so.Get("cos", t.cosine) && so.Get("sin", t.sine);
+    };
+    const FunctionTable<MathTable> math = LoadFunctionTable<MathTable>("libm.so.6", resolveBoth);
+    const MathTable* table = math.Get(nullptr);
+    ASSERT_NE(table, nullptr) << math.error;
+    EXPECT_DOUBLE_EQ(table->cosine(0.0), 1.0);
+    EXPECT_DOUBLE_EQ(table->sine(0.0), 0.0);
+
+    const FunctionTable<MathTable> lacking =
+        LoadFunctionTable<MathTable>("libm.so.6", [](DynamicLibrary& so, MathTable& t) {
+            return so.Get("cos", t.cosine) && so.Get("no_such_sine", t.sine);
+        });
+    std::string why;
+    EXPECT_EQ(lacking.Get(&why), nullptr);
+    EXPECT_NE(why.find("lacks no_such_sine"), std::string::npos) << why;
+
+    const FunctionTable<MathTable> absent =
+        LoadFunctionTable<MathTable>("libpellmoor-absent.so.9", resolveBoth);
+    EXPECT_EQ(absent.Get(&why), nullptr);
+    EXPECT_NE(why.find("cannot load libpellmoor-absent.so.9"), std::string::npos) << why;
+}
+
 } // namespace
 } // namespace pellmoor
