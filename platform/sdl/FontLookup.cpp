@@ -144,6 +144,14 @@ void FontLookupWarmUp::Wait() {
 #endif
 #endif
 #ifdef PELLMOOR_LEAK_CHECKED
+// SDL opens the display's and the sound system's libraries (X11, ALSA, PulseAudio, D-Bus and the
+// rest) by itself and closes them when it quits, which unmaps them before the leak check at exit:
+// what they keep in their own globals would be reported as lost, from an unknown module past every
+// suppression. In a leak-checked build a closed library stays mapped, as a linked one does.
+extern "C" int dlclose(void*) {
+    return 0;
+}
+
 // The one list of leaks that are not ours, for LeakSanitizer at exit; without it a sanitizer build
 // would fail every window run for memory system libraries keep on purpose. Defined here because this
 // file is linked in wherever fontconfig is used. Add a line only with its reason:
