@@ -19,7 +19,8 @@ deps_begin native "$recipe_version" "$(cc --version | head -1)"
 deps_kind=native
 deps_jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 deps_configure=(cmake)
-deps_common=(-DCMAKE_C_COMPILER=cc -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_INSTALL_LIBDIR=lib -DCMAKE_INSTALL_RPATH="\$ORIGIN")
+deps_common=(-DCMAKE_C_COMPILER=cc -DCMAKE_C_FLAGS_RELEASE="-O2 -DNDEBUG" -DCMAKE_INSTALL_LIBDIR=lib
+  -DCMAKE_INSTALL_RPATH="\$ORIGIN")
 
 # PipeWire's headers and library, from Debian's packages unpacked into the cache (nothing is
 # installed): SDL needs them to build its PipeWire driver and to learn the soname that driver opens
