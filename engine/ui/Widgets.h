@@ -47,6 +47,9 @@ public:
     bool wrap = true;
     // Shrinks the font, down to this size, until the text fits its rect; 0 keeps the size.
     float minFontSize = 0.0f;
+    // A scale the game may step fontSize and minFontSize by at a moment's notice (0: none), so a
+    // window can make the text at that size ahead, in a frame with time to spare.
+    float steppedScale = 0.0f;
     bool raycastTarget = false;
 };
 

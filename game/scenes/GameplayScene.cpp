@@ -129,6 +129,7 @@ public:
             m_MinFontSize = label->minFontSize;
             label->fontSize *= kWinnerTextScale;
             label->minFontSize *= kWinnerTextScale;
+            label->steppedScale = 0.0f;
             m_Stepped = true;
         }
     }
@@ -136,6 +137,7 @@ public:
         if (Label* label = Text.Get(); label != nullptr && m_Stepped) {
             label->fontSize = m_FontSize;
             label->minFontSize = m_MinFontSize;
+            label->steppedScale = kWinnerTextScale;
         }
         m_Stepped = false;
     }
@@ -160,6 +162,7 @@ SceneObject* BuildChoiceCard(Engine& engine, SceneObject* canvas, const char* na
                             {{0, 0}, {1, 1}, {kChoiceTextInset, textTop}, {-kChoiceTextInset, -textBottom}},
                             "", {.size = kChoiceFontSize, .bold = true});
     text->minFontSize = kChoiceMinFontSize;
+    text->steppedScale = kWinnerTextScale; // what the veil steps it to when the card loses
     Animation* motion = AddPopIn(&text->Object(), PopInStart::WhenPlayed);
     motion->AddClip(TextShrinkOutClip());
     veil->AddComponent<VeiledText>()->Text = Handle<Label>(text);

@@ -99,12 +99,15 @@ std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
     return weighted << 24 | r << 16 | g << 8 | b;
 }
 
-// What a label asks the text cache for, laid out in `layout` (canvas units) at `scale` pixels each.
-TextRequest LabelRequest(const Label& label, const RectF& layout, float scale) {
+// What a label asks the text cache for, laid out in `layout` (canvas units) at `scale` pixels each,
+// with its sizes stepped by `fontScale` as the game steps them (the same float product).
+TextRequest LabelRequest(const Label& label, const RectF& layout, float scale, float fontScale = 1.0f) {
+    const float fontSize = label.fontSize * fontScale;
+    const float minFontSize = label.minFontSize * fontScale;
     TextRequest request;
     request.text = label.text;
-    request.pixelSize = std::max(1, ToPixels(label.fontSize, scale));
-    request.minPixelSize = label.minFontSize > 0.0f ? std::max(1, ToPixels(label.minFontSize, scale)) : 0;
+    request.pixelSize = std::max(1, ToPixels(fontSize, scale));
+    request.minPixelSize = minFontSize > 0.0f ? std::max(1, ToPixels(minFontSize, scale)) : 0;
     request.bold = label.bold;
     request.color = label.color;
     request.boxWidth = ToPixels(layout.w, scale);
@@ -701,11 +704,15 @@ int SceneRenderer::WarmHidden(Engine& engine, const CanvasMapping& mapping, int 
             return;
         }
         hidden = hidden || !object.ActiveSelf();
+        const Label* label = object.GetComponent<Label>();
+        const bool text = label != nullptr && label->Enabled() && !label->text.empty();
+        if (!hidden && text && label->steppedScale > 0.0f &&
+            m_Text.Warm(LabelRequest(*label, LayoutRect(object), s, label->steppedScale))) {
+            ++made; // shown, and the size it may be stepped to next
+        }
         if (hidden) {
             const RectF layout = LayoutRect(object);
-            const Label* label = object.GetComponent<Label>();
-            if (label != nullptr && label->Enabled() && !label->text.empty() &&
-                m_Text.Warm(LabelRequest(*label, layout, s))) {
+            if (text && made < budget && m_Text.Warm(LabelRequest(*label, layout, s))) {
                 ++made;
             }
             const Image* image = object.GetComponent<Image>();

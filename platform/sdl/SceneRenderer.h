@@ -62,7 +62,8 @@ public:
     // do meanwhile. Draw does the same for what a cover hides.
     void Prefetch(Engine& engine, const CanvasMapping& mapping);
     // Makes the text, pictures and rounded corners of hidden objects (a result panel, a badge, the
-    // next button) ahead of their first draw, at most `budget` new textures, while the caches are
+    // next button), and of shown text at the size the game may step it to (Label::steppedScale),
+    // ahead of their first draw, at most `budget` new textures, while the caches are
     // at most half full, so nothing in use is pushed out. Where a first use is slow (a browser's
     // baseline code, its uploads to the GPU), the frame that shows them would otherwise make them
     // all at once. Returns how many were made.

@@ -292,6 +292,12 @@ int MaskRadius(const RectF& rect, float radius, float animScale) {
 
 } // namespace
 
+Color ShapePainter::CornerTint(Color color) const {
+    // A GPU multiplies a white texel by the colour exactly and at no cost, so one mask per radius
+    // serves every colour there (a card's shade switching colour as it shows makes nothing new).
+    return m_Software ? color : Color{255, 255, 255, color.a};
+}
+
 bool ShapePainter::Prepare(const RectF& rect, float radius, Color color) {
     const float shorter = std::min(std::round(rect.x + rect.w) - std::round(rect.x),
                                    std::round(rect.y + rect.h) - std::round(rect.y));
@@ -303,7 +309,7 @@ bool ShapePainter::Prepare(const RectF& rect, float radius, Color color) {
     }
     const std::size_t before = m_Created;
     for (int i = 0; i < 4; ++i) {
-        Mask(0, i, maskRadius, color);
+        Mask(0, i, maskRadius, CornerTint(color));
     }
     return m_Created != before;
 }
@@ -360,7 +366,7 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
     }
     SDL_Texture* corners[4] = {};
     for (int i = 0; i < 4 && r >= 1.0f && maskRadius >= 1; ++i) {
-        corners[i] = Mask(0, i, maskRadius, color);
+        corners[i] = Mask(0, i, maskRadius, CornerTint(color));
     }
     auto fill = [&](const SDL_FRect* rects, int count) {
         if (color.a == 255) {
@@ -393,6 +399,9 @@ void ShapePainter::Fill(const RectF& rect, float radius, Color color, float rota
     const SDL_FRect places[4] = {
         {x0, y0, r, r}, {x1 - r, y0, r, r}, {x0, y1 - r, r, r}, {x1 - r, y1 - r, r, r}};
     for (int i = 0; i < 4; ++i) {
+        if (!m_Software) {
+            SDL_SetTextureColorMod(corners[i], color.r, color.g, color.b);
+        }
         SDL_SetTextureAlphaMod(corners[i], color.a);
         SDL_RenderCopyF(m_Renderer, corners[i], nullptr, &places[i]);
     }

@@ -1,10 +1,11 @@
 // Filled rectangles with rounded, anti-aliased corners for any SDL_Renderer. An upright shape is
 // whole-pixel bands filled as plain rects plus four corners copied from quarter-disc coverage masks
-// kept per radius and colour (faded by alpha modulation). Masks rather than triangles because SDL's software
-// renderer snaps triangle vertices to whole pixels, which leaves curves stair-stepped, and a texture copy is
-// as cheap there as anywhere. A rotated shape is one mask of the whole rect, turned as it is copied. Masks
-// are made at the shape's unanimated size and stretched while an animation scales it, so a pop-in creates no
-// texture per frame. Dependencies: SDL2. Coordinates are target pixels; masks belong to the renderer given.
+// kept per radius (and colour on the software renderer; faded by alpha modulation). Masks rather than
+// triangles because SDL's software renderer snaps triangle vertices to whole pixels, which leaves curves
+// stair-stepped, and a texture copy is as cheap there as anywhere. A rotated shape is one mask of the whole
+// rect, turned as it is copied. Masks are made at the shape's unanimated size and stretched while an
+// animation scales it, so a pop-in creates no texture per frame. Dependencies: SDL2. Coordinates are target
+// pixels; masks belong to the renderer given.
 #pragma once
 
 #include "engine/core/Geometry.h"
@@ -67,9 +68,11 @@ public:
 
 private:
     // Width, height, radius and colour; width 0 and a corner index for the corners, which come
-    // tinted because colour modulation sends the software renderer down a slow generic blitter.
+    // tinted on the software renderer because colour modulation sends it down a slow generic
+    // blitter, and white, modulated as they are copied, on a GPU (CornerTint).
     using Key = std::tuple<int, int, int, std::uint32_t>;
     SDL_Texture* Mask(int width, int height, int radius, Color tint);
+    Color CornerTint(Color color) const;
     void FillOpaque(const SDL_FRect* rects, int count);
     void FillBlended(const SDL_FRect* rects, int count, Color color);
     SDL_Surface* WindowPixels() const;

@@ -16,9 +16,12 @@
 namespace pellmoor::test {
 namespace {
 
-// The demo scene with a badge that shows later: a picture, a caption and a rounded plate.
+// The demo scene with a badge that shows later: a picture, a caption and a rounded plate; and the
+// message, which the game may step down in size at once (as a losing card's text).
+constexpr float kMessageStep = 0.86f;
 void BuildDemoWithHiddenBadge(Engine& engine) {
     BuildDemoScene(engine);
+    engine.FindAllNamed("Message").at(0)->GetComponent<Label>()->steppedScale = kMessageStep;
     SceneObject* badge = engine.CreateObject("Badge", engine.FindAllNamed("Canvas").at(0));
     badge->Layout() = RectTransform::Box({0.5f, 0.0f}, {120, 120}, {0, 60});
     badge->AddComponent<Image>()->sprite = "approve";
@@ -74,6 +77,14 @@ protected:
         return window->FramesPresented() - before;
     }
     Label& Message() { return *engine->FindAllNamed("Message").at(0)->GetComponent<Label>(); }
+    // What the badge showing and the message stepping down cost the frame they happen in.
+    std::size_t TexturesMadeShowingTheResult() {
+        const std::size_t before = window->TexturesCreated();
+        engine->FindAllNamed("Badge").at(0)->SetActive(true);
+        Message().fontSize *= kMessageStep;
+        EXPECT_EQ(PresentsOver(1), 1u);
+        return window->TexturesCreated() - before;
+    }
 
     TempDir dir;
     std::unique_ptr<Engine> engine;
@@ -101,21 +112,16 @@ protected:
     bool WarmsHidden() const override { return true; }
 };
 
-// What a hidden object shows is made in the still frames before it shows (the page's window does
-// this), not in the frame that shows it; without that, that frame makes it.
+// What a hidden object shows, and shown text at the size it may step to, is made in the still
+// frames before (the page's window does this), not in the frame that shows it; without that, that
+// frame makes it.
 TEST_F(GameWindowPresentTest, AHiddenBadgeIsMadeInTheFrameThatShowsIt) {
-    const std::size_t before = window->TexturesCreated();
-    engine->FindAllNamed("Badge").at(0)->SetActive(true);
-    ASSERT_EQ(PresentsOver(1), 1u);
-    EXPECT_EQ(window->TexturesCreated(), before + 6)
-        << "its picture, its caption and the plate's four corners";
+    EXPECT_EQ(TexturesMadeShowingTheResult(), 7u)
+        << "its picture, its caption, the plate's four corners and the stepped message";
 }
 
 TEST_F(WarmingWindowTest, AHiddenBadgeIsMadeInStillFramesBeforeItShows) {
-    const std::size_t before = window->TexturesCreated();
-    engine->FindAllNamed("Badge").at(0)->SetActive(true);
-    ASSERT_EQ(PresentsOver(1), 1u);
-    EXPECT_EQ(window->TexturesCreated(), before);
+    EXPECT_EQ(TexturesMadeShowingTheResult(), 0u);
 }
 
 TEST_F(GameWindowPresentTest, AnExposedOrResizedWindowIsPaintedAgain) {
