@@ -483,6 +483,42 @@ void SceneRenderer::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, doub
     m_Probe->Add(m_Renderer, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, unstretched);
 }
 
+bool SceneRenderer::FillRows(const UniformRows& rows, const SDL_FRect& dst) {
+    // Where the software renderer would copy the strip widened to the box: whole pixels, unstretched.
+    const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+    if (box.w != rows.width || box.h != static_cast<int>(rows.colours.size()) || box.w <= 0) {
+        return false;
+    }
+    if (m_Probe != nullptr) {
+        m_Probe->Add(m_Renderer, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, true);
+        return true;
+    }
+    // Only the rows the clip lets through, each run of one colour as one fill.
+    int top = 0;
+    int bottom = box.h;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(m_Renderer, &clip);
+    if (SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE) {
+        top = std::clamp(clip.y - box.y, 0, box.h);
+        bottom = std::clamp(clip.y + clip.h - box.y, top, box.h);
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    for (int y = top; y < bottom;) {
+        const std::uint32_t colour = rows.colours[static_cast<std::size_t>(y)];
+        int end = y + 1;
+        while (end < bottom && rows.colours[static_cast<std::size_t>(end)] == colour) {
+            ++end;
+        }
+        SDL_SetRenderDrawColor(m_Renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                               static_cast<Uint8>(colour), 255);
+        const SDL_Rect run{box.x, box.y + y, box.w, end - y};
+        SDL_RenderFillRect(m_Renderer, &run);
+        y = end;
+    }
+    return true;
+}
+
 void SceneRenderer::PaintBase(const Frame& frame, bool covered) {
     ApplyClip(std::nullopt); // the damage rectangle, if any
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
@@ -901,11 +937,22 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
                 dst.x = box.x + (box.w - dst.w) * 0.5f;
                 dst.y = box.y + (box.h - dst.h) * 0.5f;
             }
-            SDL_SetTextureColorMod(sprite.texture, paint.r, paint.g, paint.b);
-            SDL_SetTextureAlphaMod(sprite.texture, alpha);
             const bool plainCopy = sprite.opaque && alpha == 255 && visit.rotation == 0.0f;
-            SDL_SetTextureBlendMode(sprite.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            CopyTexture(sprite.texture, dst, visit.rotation, nullptr);
+            SDL_Texture* texture = sprite.texture;
+            if (sprite.rows) {
+                if (plainCopy && paint.r == 255 && paint.g == 255 && paint.b == 255 &&
+                    FillRows(*sprite.rows, dst)) {
+                    return;
+                }
+                texture = m_Images.Widened(image.sprite, wantW, wantH);
+                if (texture == nullptr) {
+                    return;
+                }
+            }
+            SDL_SetTextureColorMod(texture, paint.r, paint.g, paint.b);
+            SDL_SetTextureAlphaMod(texture, alpha);
+            SDL_SetTextureBlendMode(texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            CopyTexture(texture, dst, visit.rotation, nullptr);
             return;
         }
     }

@@ -134,6 +134,9 @@ private:
     std::optional<std::vector<SDL_Rect>> Damage(const Frame& frame, const std::vector<UiVisit>& visits,
                                                 std::size_t first);
     void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, const SDL_FPoint* centre);
+    // Paints a strip of uniform rows over `dst` as the copy of it widened to the box would, when
+    // that copy is unstretched; false (nothing drawn) otherwise.
+    bool FillRows(const UniformRows& rows, const SDL_FRect& dst);
     void DrawBlock(const TextBlock& block, const Placement& at, std::uint8_t alpha, float rotation,
                    const Vec2& pivot);
     bool CoversCanvas(const Frame& frame, const UiVisit& visit);
