@@ -79,8 +79,9 @@ public:
     // cache is taken. A missing file is left for that Get to report. Whether a texture was made.
     bool Warm(const std::string& name, int width, int height, Log& log);
     // For a sprite with uniform rows that Get gave for this name and size: the strip widened to
-    // the box, made on first need and kept with it, for the draws that blend it (faded, tinted),
-    // whose blending a stretched strip would round differently. Null when it cannot be made.
+    // the box, made on first need and kept with it, for the draws that blend it (faded, tinted):
+    // SDL blends a stretched copy through other code than an unstretched one, so they are kept
+    // unstretched, as before. Null when it cannot be made.
     SDL_Texture* Widened(const std::string& name, int width, int height);
     void Clear();
     std::size_t Created() const { return m_Created; }
