@@ -559,9 +559,9 @@ void SceneRenderer::SetTarget(SDL_Texture* target) {
 }
 
 void SceneRenderer::ReleaseIdleLayers() {
-    // Two window-sized layers, their read-back buffer and the spare mask planes are about 3.6 MiB at
-    // 450 x 800, which a screen without masks (the questions) need not keep. Layers are cleared
-    // where they are drawn into before every use, so new ones give the same pixels.
+    // The window-sized layer, the composite and read-back buffer of a band and the spare mask planes
+    // are about 2 MiB at 450 x 800, which a screen without masks (the questions) need not keep.
+    // Layers are cleared where they are drawn into before every use, so new ones give the same pixels.
     constexpr int kIdleFramesBeforeRelease = 120;
     if (m_LayersUsed) {
         m_LayersUsed = false;
