@@ -5,26 +5,21 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Handle.h"
+#include "game/content/Content.h"
 
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace pellmoor {
 
-struct CategoryContent;
-
 // One dilemma. A count of 0 or less means no count is stored for that side.
-struct Choices {
-    std::string choice1;
-    std::string choice2;
-    std::int32_t choice1votes = 0;
-    std::int32_t choice2votes = 0;
-};
+using Choices = QuestionEntry;
 
 struct QuestionsList {
-    std::vector<Choices> choices; // in play order; never empty in shipped content
+    // In play order; never empty in shipped content. The loaded content's own list: the content
+    // outlives every scene (RegisterGame), so a category refers to it instead of copying it.
+    const std::vector<Choices>& choices;
 };
 
 struct Language {
@@ -36,7 +31,8 @@ class QuestionCategory : public Component {
 public:
     std::vector<Language> questions;
 
-    // Fills one list per language of the loaded content, in the content's language order.
+    // One list per language of the loaded content, in the content's language order; `content`
+    // must outlive the lists (the loaded content outlives the engine's run).
     void LoadFrom(const CategoryContent& content);
 };
 

@@ -91,23 +91,18 @@ bool RowsAreUniform(SDL_Surface* surface) {
     return uniform;
 }
 
-// The uniform rows of an ARGB8888 surface repeated to `width`; frees the given surface when it
-// returns the new one, and returns the given one when it cannot.
-SDL_Surface* WidenedRows(SDL_Surface* surface, int width) {
-    SDL_Surface* wide = SDL_CreateRGBSurfaceWithFormat(0, width, surface->h, 32, SDL_PIXELFORMAT_ARGB8888);
-    if (wide == nullptr) {
-        return surface;
-    }
+// The colour of each row of an ARGB8888 surface whose rows are uniform.
+std::shared_ptr<const UniformRows> RowColours(SDL_Surface* surface, int width) {
+    auto rows = std::make_shared<UniformRows>();
+    rows->width = width;
+    rows->colours.reserve(static_cast<std::size_t>(surface->h));
     SDL_LockSurface(surface);
     for (int y = 0; y < surface->h; ++y) {
-        const Uint32 colour =
-            *reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) + y * surface->pitch);
-        auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(wide->pixels) + y * wide->pitch);
-        std::fill(row, row + width, colour);
+        rows->colours.push_back(*reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                                                 y * surface->pitch));
     }
     SDL_UnlockSurface(surface);
-    SDL_FreeSurface(surface);
-    return wide;
+    return rows;
 }
 
 } // namespace
@@ -137,8 +132,10 @@ void ImageCache::Clear() {
     }
     m_Decoding.clear();
     for (auto& [key, entry] : m_Entries) {
-        if (entry.sprite.texture != nullptr) {
-            SDL_DestroyTexture(entry.sprite.texture);
+        for (SDL_Texture* texture : {entry.sprite.texture, entry.widened}) {
+            if (texture != nullptr) {
+                SDL_DestroyTexture(texture);
+            }
         }
     }
     m_Entries.clear();
@@ -187,7 +184,7 @@ Sprite ImageCache::GetRuntime(const std::string& name, Log& log) {
     SDL_SetTextureBlendMode(made, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(made, SDL_ScaleModeLinear);
     ++m_Created;
-    const Sprite sprite{made, w, h};
+    const Sprite sprite{made, w, h, false, nullptr};
     m_RuntimeEntries[name] = RuntimeEntry{source, sprite};
     return sprite;
 }
@@ -235,17 +232,17 @@ ImageCache::Decoded ImageCache::Decode(const std::string& path, bool vector, int
     surface = ToArgb8888(surface);
     decoded.width = surface->w;
     decoded.height = surface->h;
-    // A strip of a gradient (the backdrop) drawn across a wider box: on the software renderer it is
-    // widened once here, so that every frame copies it instead of stretching it, for the same pixels.
-    const bool widen = stretching == Stretching::OnceWhereExact && vector && surface->w < width &&
-                       surface->h == height && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
-                       RowsAreUniform(surface);
-    if (widen) {
-        surface = WidenedRows(surface, width);
+    // A strip of a gradient (the backdrop) drawn across a wider box: the software renderer, which
+    // would stretch it again every frame, fills its rows across the box instead (SceneRenderer).
+    const bool uniformRows = stretching == Stretching::OnceWhereExact && vector && surface->w < width &&
+                             surface->h == height && surface->format->format == SDL_PIXELFORMAT_ARGB8888 &&
+                             RowsAreUniform(surface);
+    if (uniformRows) {
+        decoded.rows = RowColours(surface, width);
     }
     decoded.surface = surface;
     decoded.opaque = IsOpaque(surface);
-    if (!widen && !svg.empty() && surface->w == width && surface->h == height) {
+    if (!uniformRows && !svg.empty() && surface->w == width && surface->h == height) {
         disk->Store(svg, surface, decoded.opaque);
     }
     return decoded;
@@ -347,7 +344,7 @@ Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log)
         m_Missing.insert(name);
         return {};
     }
-    Sprite sprite{texture, decoded.width, decoded.height, decoded.opaque};
+    Sprite sprite{texture, decoded.width, decoded.height, decoded.opaque, std::move(decoded.rows)};
     SDL_FreeSurface(surface);
     SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
     SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
@@ -356,12 +353,43 @@ Sprite ImageCache::Get(const std::string& name, int width, int height, Log& log)
     while (m_Entries.size() >= kMaxTextures && !m_Order.empty()) {
         auto old = m_Entries.find(m_Order.back());
         SDL_DestroyTexture(old->second.sprite.texture);
+        if (old->second.widened != nullptr) {
+            SDL_DestroyTexture(old->second.widened);
+        }
         m_Entries.erase(old);
         m_Order.pop_back();
     }
     m_Order.push_front(key);
-    m_Entries[key] = Entry{sprite, m_Order.begin()};
+    m_Entries[key] = Entry{sprite, nullptr, m_Order.begin()};
     return sprite;
+}
+
+SDL_Texture* ImageCache::Widened(const std::string& name, int width, int height) {
+    auto it = m_Entries.find(Key{name, std::clamp(width, 1, 4096), std::clamp(height, 1, 4096)});
+    if (it == m_Entries.end() || !it->second.sprite.rows) {
+        return nullptr;
+    }
+    Entry& entry = it->second;
+    if (entry.widened != nullptr) {
+        return entry.widened;
+    }
+    const UniformRows& rows = *entry.sprite.rows;
+    const int h = static_cast<int>(rows.colours.size());
+    entry.widened =
+        SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC, rows.width, h);
+    if (entry.widened == nullptr) {
+        return nullptr;
+    }
+    std::vector<std::uint32_t> pixels(static_cast<std::size_t>(rows.width) * static_cast<std::size_t>(h));
+    for (int y = 0; y < h; ++y) {
+        std::fill_n(pixels.begin() + static_cast<std::ptrdiff_t>(y) * rows.width, rows.width,
+                    rows.colours[static_cast<std::size_t>(y)]);
+    }
+    SDL_UpdateTexture(entry.widened, nullptr, pixels.data(), rows.width * 4);
+    SDL_SetTextureBlendMode(entry.widened, SDL_BLENDMODE_BLEND);
+    SDL_SetTextureScaleMode(entry.widened, SDL_ScaleModeLinear);
+    ++m_Created;
+    return entry.widened;
 }
 
 } // namespace pellmoor::sdl

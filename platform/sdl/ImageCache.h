@@ -9,6 +9,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <future>
 #include <list>
 #include <map>
@@ -16,6 +17,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 struct SDL_Renderer;
 struct SDL_Surface;
@@ -31,13 +33,23 @@ namespace pellmoor::sdl {
 
 class PictureDiskCache;
 
+// A picture whose every row is one colour (the backdrop's strip), asked for across a wider box on
+// the software renderer: its rows' colours and the box's width. Filling each row across the box
+// gives the pixels a copy of the strip widened to it would, without a box-sized texture.
+struct UniformRows {
+    std::vector<std::uint32_t> colours; // ARGB8888, top row first
+    int width = 0;
+};
+
 struct Sprite {
     SDL_Texture* texture = nullptr;
-    int width = 0; // the picture's own pixels (a widened texture is wider), for aspect-preserving fits
+    int width = 0; // the picture's own pixels, for aspect-preserving fits
     int height = 0;
     // Every pixel fully covered (a backdrop): drawn unblended when not faded, tinted or turned, which
     // the software renderer copies several times faster than it blends, for the same pixels.
     bool opaque = false;
+    // Set for a strip of uniform rows (above); `texture` is then the strip itself.
+    std::shared_ptr<const UniformRows> rows;
 };
 
 // The surface in ARGB8888, the one it was given when already so. RGBA bytes (what the decoders
@@ -66,6 +78,11 @@ public:
     // Decodes the picture and makes its texture ahead of its first Get, while at most half the
     // cache is taken. A missing file is left for that Get to report. Whether a texture was made.
     bool Warm(const std::string& name, int width, int height, Log& log);
+    // For a sprite with uniform rows that Get gave for this name and size: the strip widened to
+    // the box, made on first need and kept with it, for the draws that blend it (faded, tinted):
+    // SDL blends a stretched copy through other code than an unstretched one, so they are kept
+    // unstretched, as before. Null when it cannot be made.
+    SDL_Texture* Widened(const std::string& name, int width, int height);
     void Clear();
     std::size_t Created() const { return m_Created; }
     // Where "runtime:" names are looked up; null draws them as plain rects. Not owned.
@@ -78,6 +95,7 @@ private:
     using Key = std::tuple<std::string, int, int>; // name and size; 0 x 0 for raster files
     struct Entry {
         Sprite sprite;
+        SDL_Texture* widened = nullptr;
         std::list<Key>::iterator order;
     };
 
@@ -88,9 +106,10 @@ private:
     Sprite GetRuntime(const std::string& name, Log& log);
     struct Decoded {
         SDL_Surface* surface = nullptr; // ARGB8888, owned by whoever takes it
-        int width = 0;                  // the picture's own pixels, which a widened surface exceeds
+        int width = 0;                  // the picture's own pixels
         int height = 0;
         bool opaque = false;
+        std::shared_ptr<const UniformRows> rows;
         std::string error;
     };
     // Who stretches a picture drawn at another size than its own: a GPU does it for nothing, the

@@ -313,6 +313,7 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
         }
     }
     m_Damage.reset();
+    ReleaseIdleLayers();
     m_Shown.swap(m_Next);
     m_ShownMapping = mapping;
     if (!m_DamageRepaint) {
@@ -485,6 +486,42 @@ void SceneRenderer::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, doub
     m_Probe->Add(m_Renderer, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, unstretched);
 }
 
+bool SceneRenderer::FillRows(const UniformRows& rows, const SDL_FRect& dst) {
+    // Where the software renderer would copy the strip widened to the box: whole pixels, unstretched.
+    const SDL_Rect box{static_cast<int>(dst.x), static_cast<int>(dst.y), static_cast<int>(dst.w),
+                       static_cast<int>(dst.h)};
+    if (box.w != rows.width || box.h != static_cast<int>(rows.colours.size()) || box.w <= 0) {
+        return false;
+    }
+    if (m_Probe != nullptr) {
+        m_Probe->Add(m_Renderer, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, true);
+        return true;
+    }
+    // Only the rows the clip lets through, each run of one colour as one fill.
+    int top = 0;
+    int bottom = box.h;
+    SDL_Rect clip{};
+    SDL_RenderGetClipRect(m_Renderer, &clip);
+    if (SDL_RenderIsClipEnabled(m_Renderer) == SDL_TRUE) {
+        top = std::clamp(clip.y - box.y, 0, box.h);
+        bottom = std::clamp(clip.y + clip.h - box.y, top, box.h);
+    }
+    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
+    for (int y = top; y < bottom;) {
+        const std::uint32_t colour = rows.colours[static_cast<std::size_t>(y)];
+        int end = y + 1;
+        while (end < bottom && rows.colours[static_cast<std::size_t>(end)] == colour) {
+            ++end;
+        }
+        SDL_SetRenderDrawColor(m_Renderer, static_cast<Uint8>(colour >> 16), static_cast<Uint8>(colour >> 8),
+                               static_cast<Uint8>(colour), 255);
+        const SDL_Rect run{box.x, box.y + y, box.w, end - y};
+        SDL_RenderFillRect(m_Renderer, &run);
+        y = end;
+    }
+    return true;
+}
+
 void SceneRenderer::PaintBase(const Frame& frame, bool covered) {
     ApplyClip(std::nullopt); // the damage rectangle, if any
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
@@ -524,10 +561,30 @@ void SceneRenderer::SetTarget(SDL_Texture* target) {
     m_Clip.reset();
 }
 
+void SceneRenderer::ReleaseIdleLayers() {
+    // The window-sized layer, the composite and read-back buffer of a band and the spare mask planes
+    // are about 2 MiB at 450 x 800, which a screen without masks (the questions) need not keep.
+    // Layers are cleared where they are drawn into before every use, so new ones give the same pixels.
+    constexpr int kIdleFramesBeforeRelease = 120;
+    if (m_LayersUsed) {
+        m_LayersUsed = false;
+        m_FramesWithoutLayers = 0;
+        return;
+    }
+    if (m_Layer == nullptr || ++m_FramesWithoutLayers < kIdleFramesBeforeRelease) {
+        return;
+    }
+    DestroyLayers(m_Layer, m_Composite);
+    std::vector<std::uint32_t>().swap(m_Pixels);
+    m_SparePlanes.clear();
+    m_FramesWithoutLayers = 0;
+}
+
 bool SceneRenderer::EnsureLayers(Log& log) {
     if (m_LayersFailed || m_TargetW <= 0 || m_TargetH <= 0) {
         return false;
     }
+    m_LayersUsed = true;
     int w = 0;
     int h = 0;
     if (m_Layer != nullptr && SDL_QueryTexture(m_Layer, nullptr, nullptr, &w, &h) == 0 && w == m_TargetW &&
@@ -538,7 +595,7 @@ bool SceneRenderer::EnsureLayers(Log& log) {
     m_Layer = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_TargetW,
                                 m_TargetH);
     m_Composite = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    m_TargetW, m_TargetH);
+                                    m_TargetW, std::min(m_TargetH, kLayerBandRows));
     if (m_Layer == nullptr || m_Composite == nullptr) {
         log.Warning(std::string("Masks cannot be drawn (") + SDL_GetError() +
                     "); what they hold and what they cut out stays hidden");
@@ -552,23 +609,36 @@ bool SceneRenderer::EnsureLayers(Log& log) {
 }
 
 template <class Paint>
-bool SceneRenderer::PaintIntoLayer(const ClipRect& area, const RectF& clip, const Paint& draw) {
+void SceneRenderer::PaintIntoLayer(const SDL_Rect& area, const RectF& clip, const Paint& draw) {
     SetTarget(m_Layer);
-    const SDL_Rect rect{area.x, area.y, area.w, area.h};
-    SDL_RenderSetClipRect(m_Renderer, &rect);
+    SDL_RenderSetClipRect(m_Renderer, &area);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(m_Renderer, &rect);
+    SDL_RenderFillRect(m_Renderer, &area);
     m_Clip.reset();
-    const SDL_Rect inside = Overlap(RoundedClip(clip), rect);
+    const SDL_Rect inside = Overlap(RoundedClip(clip), area);
     ApplyClip(RectF{static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
                     static_cast<float>(inside.h)});
     draw();
-    m_Pixels.resize(static_cast<size_t>(area.w) * static_cast<size_t>(area.h));
-    const int read =
-        SDL_RenderReadPixels(m_Renderer, &rect, SDL_PIXELFORMAT_ARGB8888, m_Pixels.data(), area.w * 4);
+}
+
+template <class Use>
+bool SceneRenderer::ReadLayerInBands(const SDL_Rect& area, const Use& use) {
+    for (int top = area.y; top < area.y + area.h; top += kLayerBandRows) {
+        const SDL_Rect band{area.x, top, area.w, std::min(kLayerBandRows, area.y + area.h - top)};
+        if (top != area.y) {
+            SetTarget(m_Layer);
+        }
+        m_Pixels.resize(static_cast<size_t>(band.w) * static_cast<size_t>(band.h));
+        if (SDL_RenderReadPixels(m_Renderer, &band, SDL_PIXELFORMAT_ARGB8888, m_Pixels.data(), band.w * 4) !=
+            0) {
+            SetTarget(nullptr);
+            return false;
+        }
+        use(band);
+    }
     SetTarget(nullptr);
-    return read == 0;
+    return true;
 }
 
 template <class Paint>
@@ -603,32 +673,39 @@ void SceneRenderer::DrawTested(const Frame& frame, const StencilTest& test, cons
     if (m_Damage) {
         area = Overlap(area, *m_Damage);
     }
-    if (area.w <= 0 || area.h <= 0 || !PaintIntoLayer(ClipRect{area.x, area.y, area.w, area.h}, clip, draw)) {
+    if (area.w <= 0 || area.h <= 0) {
         ApplyClip(clip);
         return;
     }
-    for (int y = 0; y < area.h; ++y) {
-        const size_t row = static_cast<size_t>(area.y + y) * static_cast<size_t>(m_TargetW);
-        for (int x = 0; x < area.w; ++x) {
-            std::uint32_t& pixel =
-                m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(area.w) + static_cast<size_t>(x)];
-            if (pixel == 0) {
-                continue;
+    PaintIntoLayer(area, clip, draw);
+    // A band of rows at a time goes through the composite, which is only that tall: every pixel is
+    // weighted and laid over the target by itself, so the bands give the picture the whole area would.
+    ReadLayerInBands(area, [&](const SDL_Rect& band) {
+        SetTarget(nullptr);
+        for (int y = 0; y < band.h; ++y) {
+            const size_t row = static_cast<size_t>(band.y + y) * static_cast<size_t>(m_TargetW);
+            for (int x = 0; x < band.w; ++x) {
+                std::uint32_t& pixel =
+                    m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(band.w) + static_cast<size_t>(x)];
+                if (pixel == 0) {
+                    continue;
+                }
+                const size_t at = row + static_cast<size_t>(band.x + x);
+                // The share of the pixel whose count passes: between two nested shapes lies count k.
+                int weight = 0;
+                int outer = 255;
+                for (size_t k = 0; k <= depth; ++k) {
+                    const int inner = k < depth ? m_Masks[k].coverage[at] : 0;
+                    weight += passes[k] != 0 ? outer - inner : 0;
+                    outer = inner;
+                }
+                pixel = Reweighted(pixel, weight);
             }
-            const size_t at = row + static_cast<size_t>(area.x + x);
-            // The share of the pixel whose count passes: between two nested shapes lies count k.
-            int weight = 0;
-            int outer = 255;
-            for (size_t k = 0; k <= depth; ++k) {
-                const int inner = k < depth ? m_Masks[k].coverage[at] : 0;
-                weight += passes[k] != 0 ? outer - inner : 0;
-                outer = inner;
-            }
-            pixel = Reweighted(pixel, weight);
         }
-    }
-    SDL_UpdateTexture(m_Composite, &area, m_Pixels.data(), area.w * 4);
-    SDL_RenderCopy(m_Renderer, m_Composite, &area, &area);
+        const SDL_Rect staged{0, 0, band.w, band.h};
+        SDL_UpdateTexture(m_Composite, &staged, m_Pixels.data(), band.w * 4);
+        SDL_RenderCopy(m_Renderer, m_Composite, &staged, &band);
+    });
     ApplyClip(clip);
 }
 
@@ -668,21 +745,23 @@ void SceneRenderer::PushMask(const Frame& frame, const UiVisit& visit) {
         // exactly as a full repaint makes it.
         const std::optional<SDL_Rect> damage = std::exchange(m_Damage, std::nullopt);
         const bool needed = !damage || SDL_HasIntersection(&area, &*damage) == SDL_TRUE;
-        if (needed && area.w > 0 && area.h > 0 &&
-            PaintIntoLayer(ClipRect{area.x, area.y, area.w, area.h}, *clip, paintShape)) {
+        if (needed && area.w > 0 && area.h > 0) {
+            PaintIntoLayer(area, *clip, paintShape);
             const std::vector<std::uint8_t>* outer = m_Masks.empty() ? nullptr : &m_Masks.back().coverage;
-            for (int y = 0; y < area.h; ++y) {
-                for (int x = 0; x < area.w; ++x) {
-                    const size_t at = static_cast<size_t>(area.y + y) * static_cast<size_t>(m_TargetW) +
-                                      static_cast<size_t>(area.x + x);
-                    const std::uint32_t alpha =
-                        m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(area.w) +
-                                 static_cast<size_t>(x)] >>
-                        24;
-                    const std::uint32_t around = outer != nullptr ? (*outer)[at] : 255;
-                    plane[at] = static_cast<std::uint8_t>((alpha * around + 127) / 255);
+            ReadLayerInBands(area, [&](const SDL_Rect& band) {
+                for (int y = 0; y < band.h; ++y) {
+                    for (int x = 0; x < band.w; ++x) {
+                        const size_t at = static_cast<size_t>(band.y + y) * static_cast<size_t>(m_TargetW) +
+                                          static_cast<size_t>(band.x + x);
+                        const std::uint32_t alpha =
+                            m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(band.w) +
+                                     static_cast<size_t>(x)] >>
+                            24;
+                        const std::uint32_t around = outer != nullptr ? (*outer)[at] : 255;
+                        plane[at] = static_cast<std::uint8_t>((alpha * around + 127) / 255);
+                    }
                 }
-            }
+            });
         }
         m_Damage = damage;
         m_Clip.reset();
@@ -865,11 +944,22 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
                 dst.x = box.x + (box.w - dst.w) * 0.5f;
                 dst.y = box.y + (box.h - dst.h) * 0.5f;
             }
-            SDL_SetTextureColorMod(sprite.texture, paint.r, paint.g, paint.b);
-            SDL_SetTextureAlphaMod(sprite.texture, alpha);
             const bool plainCopy = sprite.opaque && alpha == 255 && visit.rotation == 0.0f;
-            SDL_SetTextureBlendMode(sprite.texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-            CopyTexture(sprite.texture, dst, visit.rotation, nullptr);
+            SDL_Texture* texture = sprite.texture;
+            if (sprite.rows) {
+                if (plainCopy && paint.r == 255 && paint.g == 255 && paint.b == 255 &&
+                    FillRows(*sprite.rows, dst)) {
+                    return;
+                }
+                texture = m_Images.Widened(image.sprite, wantW, wantH);
+                if (texture == nullptr) {
+                    return;
+                }
+            }
+            SDL_SetTextureColorMod(texture, paint.r, paint.g, paint.b);
+            SDL_SetTextureAlphaMod(texture, alpha);
+            SDL_SetTextureBlendMode(texture, plainCopy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+            CopyTexture(texture, dst, visit.rotation, nullptr);
             return;
         }
     }

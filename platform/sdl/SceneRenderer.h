@@ -135,6 +135,9 @@ private:
     std::optional<std::vector<SDL_Rect>> Damage(const Frame& frame, const std::vector<UiVisit>& visits,
                                                 std::size_t first);
     void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, const SDL_FPoint* centre);
+    // Paints a strip of uniform rows over `dst` as the copy of it widened to the box would, when
+    // that copy is unstretched; false (nothing drawn) otherwise.
+    bool FillRows(const UniformRows& rows, const SDL_FRect& dst);
     void DrawBlock(const TextBlock& block, const Placement& at, std::uint8_t alpha, float rotation,
                    const Vec2& pivot);
     bool CoversCanvas(const Frame& frame, const UiVisit& visit);
@@ -152,10 +155,16 @@ private:
     void PopMasksOutside(const SceneObject& object);
     void PushMask(const Frame& frame, const UiVisit& visit);
     bool EnsureLayers(Log& log);
+    // Frees the mask layers once enough drawn frames in a row have needed none.
+    void ReleaseIdleLayers();
     void SetTarget(SDL_Texture* target);
-    // Draws into the layer within `area` (cleared first), then reads it back into m_Pixels.
+    // Draws into the layer within `area` (cleared first); the layer is left the target.
     template <class Paint>
-    bool PaintIntoLayer(const ClipRect& area, const RectF& clip, const Paint& draw);
+    void PaintIntoLayer(const SDL_Rect& area, const RectF& clip, const Paint& draw);
+    // Reads the layer's `area` back into m_Pixels a band of rows at a time, handing `use` each
+    // band's rect with the window as the target; false when a read fails.
+    template <class Use>
+    bool ReadLayerInBands(const SDL_Rect& area, const Use& use);
     void DrawImage(const Frame& frame, const UiVisit& visit, const Image& image, Color paint);
     void DrawLabel(const Frame& frame, const UiVisit& visit, const Label& label);
     void DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field, const RectF& clip);
@@ -174,9 +183,14 @@ private:
     SDL_Texture* m_Composite = nullptr; // the weighted result, laid over the target
     int m_TargetW = 0;
     int m_TargetH = 0;
+    // Rows read back from the layer at a time: the read-back buffer and the composite hold no more,
+    // rather than the whole window a masked full-screen draw would take.
+    static constexpr int kLayerBandRows = 64;
     std::vector<std::uint32_t> m_Pixels;
     std::size_t m_LayersCreated = 0;
     bool m_LayersFailed = false;
+    bool m_LayersUsed = false; // since the last Draw ended
+    int m_FramesWithoutLayers = 0;
     std::size_t m_LastCulled = 0;
     bool m_LastBandCulled = false;
     bool m_Culling = true;

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <tuple>
 
 namespace pellmoor::test {
 namespace {
@@ -30,17 +31,16 @@ constexpr const char* kFullWidthBackdrop =
 </svg>
 )svg";
 
-void BuildBackdropScene(Engine& engine) {
-    SceneObject* canvas = engine.CreateObject("Canvas");
-    canvas->AddComponent<Image>()->color = Color::Hex(0x000000);
-    SceneObject* backdrop = engine.CreateObject("Backdrop", canvas);
-    auto* image = backdrop->AddComponent<Image>();
-    image->sprite = "backdrop";
-}
-
-sdl::PixelImage Drawn(const std::string& contentDir, const std::string& dataDir, int width, int height) {
+sdl::PixelImage Drawn(const std::string& contentDir, const std::string& dataDir, int width, int height,
+                      Color tint) {
     std::unique_ptr<Engine> engine = MakeEngine(dataDir);
-    engine->RegisterScene(0, "Backdrop", BuildBackdropScene);
+    engine->RegisterScene(0, "Backdrop", [tint](Engine& e) {
+        SceneObject* canvas = e.CreateObject("Canvas");
+        canvas->AddComponent<Image>()->color = Color::Hex(0x000000);
+        auto* image = e.CreateObject("Backdrop", canvas)->AddComponent<Image>();
+        image->sprite = "backdrop";
+        image->color = tint;
+    });
     sdl::WindowOptions options;
     options.contentDir = contentDir;
     options.width = width;
@@ -63,10 +63,16 @@ TEST(BackdropStripTest, TheStripDrawsTheFullWidthGradientPixelForPixel) {
     std::filesystem::create_directories(fullWidth + "/images");
     std::ofstream(fullWidth + "/images/backdrop.svg") << kFullWidthBackdrop;
 
-    for (const auto& [width, height] : {std::pair{450, 800}, {391, 845}, {333, 1001}}) {
-        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
-        const sdl::PixelImage strip = Drawn(kContentDir, dir.Path(), width, height);
-        const sdl::PixelImage whole = Drawn(fullWidth, dir.Path(), width, height);
+    // Drawn as it is, its rows are filled; tinted and faded, it is blended as a picture.
+    for (const auto& [width, height, tint] : {std::tuple{450, 800, Color{255, 255, 255, 255}},
+                                              {391, 845, Color{255, 255, 255, 255}},
+                                              {333, 1001, Color{255, 255, 255, 255}},
+                                              {450, 800, Color{200, 230, 255, 140}},
+                                              {391, 845, Color{255, 180, 255, 255}}}) {
+        SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height) + ", alpha " +
+                     std::to_string(tint.a));
+        const sdl::PixelImage strip = Drawn(kContentDir, dir.Path(), width, height, tint);
+        const sdl::PixelImage whole = Drawn(fullWidth, dir.Path(), width, height, tint);
         ASSERT_EQ(strip.width, whole.width);
         ASSERT_EQ(strip.height, whole.height);
         ASSERT_GT(strip.width, 0);
