@@ -9,6 +9,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchTimeline.h"
+#include "engine/io/DynamicLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/FontLookup.h"
@@ -24,8 +25,10 @@
 #include <SDL.h>
 #include <ctime>
 #include <filesystem>
+#include <iterator>
 #include <unistd.h>
 #include <utility>
+#include <vector>
 
 namespace pellmoor::sdl {
 
@@ -35,8 +38,20 @@ constexpr Uint32 kVideoSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_
 // Video started by EarlyDisplay and not yet taken over by a window. Main thread only, like SDL video.
 bool g_EarlyVideo = false;
 
+// Whether the screen is kept from blanking while the game runs: SDL's default, unless the player's
+// environment lets the screen saver run. Read once, before SetVideoHints() replaces the hint.
+bool KeepsScreenOn() {
+    static const bool keep = !SDL_GetHintBoolean(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, SDL_FALSE);
+    return keep;
+}
+
 // Read when video starts, so set before it, whoever starts it.
 void SetVideoHints() {
+    // Holding the screen saver off goes through the desktop's session bus, which costs the launch
+    // loading D-Bus and connecting; the first frame does not wait for it (RunFrame holds it off).
+    if (KeepsScreenOn()) {
+        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    }
 #ifdef SDL_HINT_APP_NAME
     SDL_SetHint(SDL_HINT_APP_NAME, GameWindow::kTitle);
 #endif
@@ -44,6 +59,49 @@ void SetVideoHints() {
     SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
 #ifdef SDL_HINT_IME_SHOW_UI
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+#endif
+}
+
+// SDL's X11 driver opens libX11 and its extensions as it starts (their names are in SDL's own
+// configuration). Opened here first, before the font lookup's warm-up opens fontconfig and FreeType
+// on its thread, they load with the dynamic linker to themselves, about twice as fast; SDL then
+// finds them open.
+void OpenX11Libraries() {
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC
+    const char* display = SDL_getenv("DISPLAY");
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (display == nullptr || display[0] == '\0' ||
+        (driver != nullptr && SDL_strncasecmp(driver, "x11", 3) != 0)) {
+        return;
+    }
+    static const char* const kNames[] = {
+        SDL_VIDEO_DRIVER_X11_DYNAMIC,
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XEXT
+        SDL_VIDEO_DRIVER_X11_DYNAMIC_XEXT,
+#endif
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XCURSOR
+        SDL_VIDEO_DRIVER_X11_DYNAMIC_XCURSOR,
+#endif
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XINPUT2
+        SDL_VIDEO_DRIVER_X11_DYNAMIC_XINPUT2,
+#endif
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XFIXES
+        SDL_VIDEO_DRIVER_X11_DYNAMIC_XFIXES,
+#endif
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XRANDR
+        SDL_VIDEO_DRIVER_X11_DYNAMIC_XRANDR,
+#endif
+#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XSS
+        SDL_VIDEO_DRIVER_X11_DYNAMIC_XSS,
+#endif
+    };
+    static std::vector<DynamicLibrary> opened;
+    if (opened.empty()) {
+        opened.reserve(std::size(kNames));
+        for (const char* name : kNames) {
+            opened.emplace_back(name);
+        }
+    }
 #endif
 }
 
@@ -195,6 +253,7 @@ EarlyDisplay::EarlyDisplay(bool wanted) {
         return;
     }
     SetVideoHints();
+    OpenX11Libraries();
     LoadMixerAhead();
     const FontLookupWarmUp fontLookup;
     // A failure is left for Open() to meet again and report.
@@ -217,6 +276,7 @@ std::optional<std::string> GameWindow::Open() {
     SetVideoHints();
     if (!g_EarlyVideo) {
         AvoidSessionBusLaunch(); // before the helper threads below
+        OpenX11Libraries();
     }
     LoadMixerAhead();
     LoadMediaAhead();
@@ -230,6 +290,10 @@ std::optional<std::string> GameWindow::Open() {
         return std::string("cannot start SDL video: ") + SDL_GetError();
     }
     s.videoStarted = true;
+    // SDL starts with text input on; the keyboard only types while a field is focused. Stopped before
+    // the window exists, so the X input method (the locale's compose table, read on opening) opens
+    // only when a field first wants it.
+    SDL_StopTextInput();
     const char* video = SDL_GetCurrentVideoDriver();
     const std::string videoDriver = video != nullptr ? video : "";
     // With no display SDL settles for a driver that shows nothing; a player would see no window and
@@ -291,8 +355,6 @@ std::optional<std::string> GameWindow::Open() {
     s.scene->SetDamageRepaint(m_Options.damageRepaint && SDL_strcmp(info.name, "software") == 0);
     s.scene->KeepLargePicturesIn(m_Options.pictureDir);
     s.screenshots = std::make_unique<SoftwareCanvas>(m_Options.contentDir);
-    // SDL starts with text input on; the keyboard only types while a field is focused.
-    SDL_StopTextInput();
     RefreshGeometry();
 
     auto audio = std::make_unique<SdlAudioBackend>(m_Options.contentDir + "/audio", m_Engine.GetLog(),
@@ -421,8 +483,13 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
         m_Engine.QuitNow();
         return false;
     }
-    if (s.frames == 1 && s.audio != nullptr) {
-        s.audio->OpenDevice();
+    if (s.frames == 1) {
+        if (s.audio != nullptr) {
+            s.audio->OpenDevice();
+        }
+        if (KeepsScreenOn()) {
+            SDL_DisableScreenSaver();
+        }
     }
     const int target = m_Engine.TargetFrameRate();
     const double measured = s.pacer->BeginFrame(target);

@@ -58,10 +58,10 @@ struct WindowOptions {
 };
 
 // Lets the X input method keep its parsed compose table (the locale's dead keys and composed
-// characters, about half a megabyte of text read on every start) in `folder` between launches,
-// unless the player's environment already names a place. The X library keeps none for the
-// superuser, so nothing is set up then. Call before any other thread starts: it sets an
-// environment variable.
+// characters, about half a megabyte of text read as it opens, when a field first wants the
+// keyboard) in `folder` between launches, unless the player's environment already names a place.
+// The X library keeps none for the superuser, so nothing is set up then. Call before any other
+// thread starts: it sets an environment variable.
 void KeepComposeTableIn(const std::string& folder);
 
 // With no session bus at all (no DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus), libdbus

@@ -10,6 +10,7 @@
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/SceneRenderer.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
+#include "tests/platform/sdl/X11Keys.h"
 #include "tests/support/DemoScene.h"
 
 #include <SDL.h>
@@ -168,6 +169,29 @@ TEST_F(GameWindowTest, TypingReachesTheFocusedFieldOnly) {
     window->RunFrame();
     EXPECT_FALSE(field->IsFocused());
     EXPECT_FALSE(SDL_IsTextInputActive());
+}
+
+// The X input method opens when a field first wants the keyboard, not with the window; keys then
+// compose through it as a player's do, a dead key with the letter after it.
+TEST_F(GameWindowTest, ADeadKeyComposesOnceAFieldWantsTheKeyboard) {
+    X11Keys keys(Window());
+    if (!keys.Ready()) {
+        GTEST_SKIP() << "not on X11";
+    }
+    const int acute = keys.BorrowKeyFor("dead_acute");
+    ASSERT_NE(acute, 0) << "no free keycode on the display";
+    auto* field = engine->FindAllNamed("Field").at(0)->GetComponent<InputField>();
+    Click(RectOf("Field").Center());
+    window->RunFrame();
+    ASSERT_TRUE(SDL_IsTextInputActive());
+
+    keys.Tap(acute);
+    keys.Tap(keys.CodeOf("e"));
+    keys.Tap(keys.CodeOf("a"));
+    for (int frame = 0; frame < 120 && field->Text().size() < 3; ++frame) {
+        window->RunFrame();
+    }
+    EXPECT_EQ(field->Text(), "éa");
 }
 
 TEST_F(GameWindowTest, F12WritesTheCanvasAsAPicture) {
