@@ -24,10 +24,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <future>
-#include <iostream>
 #include <memory>
 #include <random>
 
@@ -145,18 +143,16 @@ int main(int argc, char** argv) {
     }
     MarkLaunchStep("first-scene");
     // A script plays driver commands in whichever front end runs: benchmarks and smoke runs.
-    std::ifstream script;
-    if (!options.script.empty()) {
-        script.open(options.script);
-        if (!script) {
-            std::fprintf(stderr, "pellmoor: cannot read the script %s\n", options.script.c_str());
-            return 2;
-        }
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> script(
+        options.script.empty() ? nullptr : std::fopen(options.script.c_str(), "r"), &std::fclose);
+    if (!options.script.empty() && !script) {
+        std::fprintf(stderr, "pellmoor: cannot read the script %s\n", options.script.c_str());
+        return 2;
     }
     if (window) {
-        if (script.is_open()) {
+        if (script) {
             sdl::WindowDriverHost windowHost(*window);
-            return RunDriverLoop(engine, windowHost, script, std::cout);
+            return RunDriverLoop(engine, windowHost, script.get(), stdout);
         }
         return window->Run();
     }
@@ -165,9 +161,8 @@ int main(int argc, char** argv) {
     // Only a screenshot wakes SDL in a headless run: a software renderer on a surface, no display.
     sdl::SoftwareCanvas canvas(contentDir);
     host.SetScreenshotter([&](const std::string& path) { return canvas.SavePng(engine, path); });
-    if (options.driver || script.is_open()) {
-        return RunDriverLoop(engine, host, script.is_open() ? static_cast<std::istream&>(script) : std::cin,
-                             std::cout);
+    if (options.driver || script) {
+        return RunDriverLoop(engine, host, script ? script.get() : stdin, stdout);
     }
     for (std::uint64_t frame = 0; !engine.HasQuit(); ++frame) {
         if (options.frames && frame >= *options.frames) {

@@ -4,19 +4,21 @@
 
 #include <array>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
 
 namespace pellmoor {
 
 namespace {
 // Reads the play length out of a PCM WAV header; 0 when the file is missing or not plain WAV.
 double WavLength(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::FILE* in = std::fopen(path.c_str(), "rb");
+    if (in == nullptr) {
         return 0.0;
     }
     std::array<unsigned char, 44> header{};
-    if (!in.read(reinterpret_cast<char*>(header.data()), header.size())) {
+    const bool whole = std::fread(header.data(), 1, header.size(), in) == header.size();
+    std::fclose(in);
+    if (!whole) {
         return 0.0;
     }
     auto u32 = [&](size_t at) {

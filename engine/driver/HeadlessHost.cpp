@@ -3,8 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchTimeline.h"
 
-#include <istream>
-#include <ostream>
+#include <cstdlib>
 
 namespace pellmoor {
 
@@ -22,16 +21,24 @@ std::optional<std::string> HeadlessHost::Screenshot(const std::string& path) {
     return m_Screenshotter(path);
 }
 
-int RunDriverLoop(Engine& engine, DriverHost& host, std::istream& in, std::ostream& out) {
+int RunDriverLoop(Engine& engine, DriverHost& host, std::FILE* in, std::FILE* out) {
     Driver driver(engine, host);
-    std::string line;
-    while (!driver.Finished() && std::getline(in, line)) {
-        if (line.find_first_not_of(" \t\r") == std::string::npos) {
+    char* buffer = nullptr;
+    size_t capacity = 0;
+    ssize_t length = 0;
+    while (!driver.Finished() && (length = getline(&buffer, &capacity, in)) >= 0) {
+        std::string_view line(buffer, static_cast<size_t>(length));
+        if (!line.empty() && line.back() == '\n') {
+            line.remove_suffix(1);
+        }
+        if (line.find_first_not_of(" \t\r") == std::string_view::npos) {
             continue;
         }
-        out << Driver::Serialize(driver.Execute(line)) << '\n';
-        out.flush();
+        const std::string answer = Driver::Serialize(driver.Execute(line)) + '\n';
+        std::fwrite(answer.data(), 1, answer.size(), out);
+        std::fflush(out);
     }
+    std::free(buffer);
     if (!engine.HasQuit()) {
         engine.QuitNow();
     }

@@ -3,8 +3,8 @@
 
 #include "engine/driver/Driver.h"
 
+#include <cstdio>
 #include <functional>
-#include <iosfwd>
 
 namespace pellmoor {
 
@@ -24,6 +24,7 @@ private:
 };
 
 // Reads commands until `quit` or the end of input; at the end of input the app quits as if told.
-int RunDriverLoop(Engine& engine, DriverHost& host, std::istream& in, std::ostream& out);
+// C stdio rather than iostreams: the program then links none of the C++ stream and locale machinery.
+int RunDriverLoop(Engine& engine, DriverHost& host, std::FILE* in, std::FILE* out);
 
 } // namespace pellmoor

@@ -2,6 +2,7 @@
 #include "platform/web/CurlPictureDownloader.h"
 
 #include "engine/core/ServiceCalls.h"
+#include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "engine/io/Utf8.h"
 #include "platform/curl/CurlLibrary.h"
@@ -11,7 +12,6 @@
 #include <atomic>
 #include <cctype>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 namespace pellmoor {
@@ -76,12 +76,14 @@ PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOpt
     if (bytes > options.maxBytes) {
         return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(options.maxBytes));
     }
-    std::ifstream in(path, std::ios::binary);
-    std::string body(static_cast<size_t>(bytes), '\0');
-    if (!in.read(body.data(), static_cast<std::streamsize>(body.size()))) {
+    const ReadResult read = ReadWholeFile(path, options.maxBytes);
+    if (read.status == ReadStatus::TooLarge) {
+        return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(options.maxBytes));
+    }
+    if (read.status != ReadStatus::Ok) {
         return PictureFailure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
     }
-    return DecodePictureBody(body, {options.decoder, options.maxWidth, options.maxHeight}, 0, false);
+    return DecodePictureBody(read.bytes, {options.decoder, options.maxWidth, options.maxHeight}, 0, false);
 }
 
 struct Transfer {
