@@ -10,7 +10,7 @@ const LifeToken& LifeOf(const Component* component) {
 }
 
 Component::Component(const Component& other)
-    : m_Cloner(other.m_Cloner), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates),
+    : m_Cloner(other.m_Cloner), m_Type(other.m_Type), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates),
       m_Animates(other.m_Animates) {}
 
 Component::~Component() = default;

@@ -52,6 +52,11 @@ public:
 
     template <class T>
     T* GetComponent() const;
+    // This component as a T, or null: for a final T a comparison of type keys, since the frame's
+    // walks look up components of every visible object and a failed dynamic_cast walks the class
+    // hierarchy comparing type names.
+    template <class T>
+    T* As();
 
     // Runs the routine at once up to its first wait; it then belongs to this component.
     RoutineId StartRoutine(Routine routine);
@@ -67,6 +72,7 @@ private:
     SceneObject* m_Object = nullptr;
     LifeToken m_Life = std::make_shared<char>(0);
     Cloner m_Cloner = nullptr;
+    const void* m_Type = nullptr; // &kComponentType<T> of the type it was made as
     std::uint64_t m_Serial = 0;
     std::uint64_t m_RegisteredFrame = 0;
     bool m_Enabled = true;
@@ -77,6 +83,20 @@ private:
     bool m_Updates = false;
     bool m_Animates = false;
 };
+
+// One address for each component type.
+template <class T>
+inline constexpr char kComponentType = 0;
+
+template <class T>
+T* Component::As() {
+    if constexpr (std::is_final_v<T>) {
+        if (m_Type != nullptr) {
+            return m_Type == &kComponentType<T> ? static_cast<T*>(this) : nullptr;
+        }
+    }
+    return dynamic_cast<T*>(this);
+}
 
 template <class T>
 std::unique_ptr<Component> CloneComponentAs(const Component& source) {

@@ -220,7 +220,7 @@ T* Engine::FindFirstOfType() const {
         if (component == nullptr || component->m_Destroying || !component->Object().ActiveInHierarchy()) {
             continue;
         }
-        if (auto* match = dynamic_cast<T*>(component)) {
+        if (auto* match = component->As<T>()) {
             return match;
         }
     }

@@ -104,6 +104,7 @@ T* SceneObject::AddComponent(Args&&... args) {
     T* raw = component.get();
     Component* base = raw;
     base->m_Cloner = &CloneComponentAs<T>;
+    base->m_Type = &kComponentType<T>;
     base->m_Updates = kOverridesUpdate<T>;
     base->m_Animates = kOverridesAnimate<T>;
     AttachComponent(std::move(component));
@@ -113,7 +114,7 @@ T* SceneObject::AddComponent(Args&&... args) {
 template <class T>
 T* SceneObject::GetComponent() const {
     for (const auto& component : m_Components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = component->template As<T>()) {
             return match;
         }
     }
@@ -142,7 +143,7 @@ void SceneObject::GetComponentsInChildren(std::vector<T*>& out, bool includeInac
         return;
     }
     for (const auto& component : m_Components) {
-        if (auto* match = dynamic_cast<T*>(component.get())) {
+        if (auto* match = component->template As<T>()) {
             out.push_back(match);
         }
     }

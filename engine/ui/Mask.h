@@ -15,7 +15,7 @@ namespace pellmoor {
 class Image;
 class SceneObject;
 
-class Mask : public Component {
+class Mask final : public Component {
 public:
     // Whether the mask's own graphic is drawn as well as used as the shape.
     bool showMaskGraphic = true;

@@ -36,7 +36,7 @@ public:
     virtual std::shared_ptr<const Material> MaterialForRendering() const;
 };
 
-class Label : public Component {
+class Label final : public Component {
 public:
     std::string text;
     float fontSize = 36.0f;
@@ -54,7 +54,7 @@ public:
 };
 
 // A pressable control. A press on a non-interactable button is swallowed without acting.
-class Button : public Component {
+class Button final : public Component {
 public:
     bool interactable = true;
     void AddListener(std::function<void()> handler) { m_Handlers.push_back(std::move(handler)); }
@@ -75,7 +75,7 @@ private:
 };
 
 // Single or multi-line text entry, UTF-8 aware: the limit counts code points, backspace removes one.
-class InputField : public Component {
+class InputField final : public Component {
 public:
     bool interactable = true;
     bool multiline = false;
@@ -112,7 +112,7 @@ private:
 
 // A clipped viewport over a taller content child. Position 1 shows the top, 0 the bottom; values
 // outside that range are kept as set and clamped when drawn.
-class ScrollView : public Component {
+class ScrollView final : public Component {
 public:
     Handle<SceneObject> content;
     float verticalNormalizedPosition = 1.0f;
