@@ -1,10 +1,10 @@
 // The window front end of GameWindow.h: opening, the per-frame loop, text input, F12.
 // Dependencies: SDL2 video and events, the font lookup (started early, beside SDL); the renderer, audio
 // and input parts of this folder.
-// Sections: video hints and the GPU check; screenshots' names; start-up helpers (the compose table,
-// the session bus, the early display); Open (window, renderer, caches, audio, the render hook);
-// geometry and text input; the frame (events, injected input, stepping, pacing); screenshots and
-// canvas mapping.
+// Sections: video hints, SDL's X11 libraries and the GPU check; screenshots' names; start-up
+// helpers (the compose table, the session bus, the early display); Open (window, renderer, caches,
+// audio, the render hook); geometry and text input; the frame (events, injected input, stepping,
+// pacing); screenshots and canvas mapping.
 #include "platform/sdl/GameWindow.h"
 
 #include "engine/core/Engine.h"
