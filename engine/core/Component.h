@@ -72,7 +72,7 @@ private:
     SceneObject* m_Object = nullptr;
     LifeToken m_Life = std::make_shared<char>(0);
     Cloner m_Cloner = nullptr;
-    const void* m_Type = nullptr; // &kComponentType<T> of the type it was made as
+    const void* m_Type = nullptr; // &kComponentType<T> of the type it was made as (AddComponent)
     std::uint64_t m_Serial = 0;
     std::uint64_t m_RegisteredFrame = 0;
     bool m_Enabled = true;
@@ -91,11 +91,10 @@ inline constexpr char kComponentType = 0;
 template <class T>
 T* Component::As() {
     if constexpr (std::is_final_v<T>) {
-        if (m_Type != nullptr) {
-            return m_Type == &kComponentType<T> ? static_cast<T*>(this) : nullptr;
-        }
+        return m_Type == &kComponentType<T> ? static_cast<T*>(this) : nullptr;
+    } else {
+        return dynamic_cast<T*>(this);
     }
-    return dynamic_cast<T*>(this);
 }
 
 template <class T>

@@ -69,13 +69,7 @@ PictureResponse ReadFile(const std::string& path, const CurlPictureDownloaderOpt
     if (!std::filesystem::is_regular_file(path, ec)) {
         return PictureFailure(WebRequestResult::ConnectionError, "Cannot open the picture file " + path);
     }
-    const auto bytes = std::filesystem::file_size(path, ec);
-    if (ec) {
-        return PictureFailure(WebRequestResult::ConnectionError, "Cannot read the picture file " + path);
-    }
-    if (bytes > options.maxBytes) {
-        return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(options.maxBytes));
-    }
+    // The size limit is checked before a byte is read.
     const ReadResult read = ReadWholeFile(path, options.maxBytes);
     if (read.status == ReadStatus::TooLarge) {
         return PictureFailure(WebRequestResult::DataProcessingError, PictureTooLarge(options.maxBytes));
