@@ -10,8 +10,8 @@ const LifeToken& LifeOf(const Component* component) {
 }
 
 Component::Component(const Component& other)
-    : m_Cloner(other.m_Cloner), m_Type(other.m_Type), m_Enabled(other.m_Enabled), m_Updates(other.m_Updates),
-      m_Animates(other.m_Animates) {}
+    : m_Cloner(other.m_Cloner), m_Type(other.m_Type), m_Kind(other.m_Kind), m_Enabled(other.m_Enabled),
+      m_Updates(other.m_Updates), m_Animates(other.m_Animates) {}
 
 Component::~Component() = default;
 

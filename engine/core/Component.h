@@ -52,9 +52,9 @@ public:
 
     template <class T>
     T* GetComponent() const;
-    // This component as a T, or null: for a final T a comparison of type keys, since the frame's
-    // walks look up components of every visible object and a failed dynamic_cast walks the class
-    // hierarchy comparing type names.
+    // This component as a T, or null: for a final T, or a kind (below), a comparison of type keys,
+    // since the frame's walks look up components of every visible object and a failed dynamic_cast
+    // walks the class hierarchy comparing type names.
     template <class T>
     T* As();
 
@@ -73,6 +73,7 @@ private:
     LifeToken m_Life = std::make_shared<char>(0);
     Cloner m_Cloner = nullptr;
     const void* m_Type = nullptr; // &kComponentType<T> of the type it was made as (AddComponent)
+    const void* m_Kind = nullptr; // &kComponentType<K> of its kind K, when it has one
     std::uint64_t m_Serial = 0;
     std::uint64_t m_RegisteredFrame = 0;
     bool m_Enabled = true;
@@ -88,10 +89,41 @@ private:
 template <class T>
 inline constexpr char kComponentType = 0;
 
+// A base that the walks look up and that others extend names itself as their kind
+// (`using ComponentKind = Image;` in Image). Every class made from it inherits the name, so a
+// lookup of the kind compares keys too; a class that extends a kind never names another.
+template <class T>
+concept HasComponentKind = requires {
+    typename T::ComponentKind;
+};
+
+template <class T>
+constexpr const void* ComponentKindKey() {
+    if constexpr (HasComponentKind<T>) {
+        using Kind = typename T::ComponentKind;
+        static_assert(std::is_base_of_v<Kind, T> && std::is_same_v<typename Kind::ComponentKind, Kind>,
+                      "a component's kind is a base of it that names itself");
+        return &kComponentType<Kind>;
+    } else {
+        return nullptr;
+    }
+}
+
+template <class T>
+constexpr bool IsComponentKind() {
+    if constexpr (HasComponentKind<T>) {
+        return std::is_same_v<typename T::ComponentKind, T>;
+    } else {
+        return false;
+    }
+}
+
 template <class T>
 T* Component::As() {
     if constexpr (std::is_final_v<T>) {
         return m_Type == &kComponentType<T> ? static_cast<T*>(this) : nullptr;
+    } else if constexpr (IsComponentKind<T>()) {
+        return m_Kind == &kComponentType<T> ? static_cast<T*>(this) : nullptr;
     } else {
         return dynamic_cast<T*>(this);
     }

@@ -174,8 +174,10 @@ bool Engine::GiveBackKeyToClaimant() {
 }
 
 void Engine::RunFirstRuns() {
-    std::vector<Component*> waiting;
+    // The ones still waiting move down in place: the list holds every component of the scene's
+    // hidden panels, and this runs every frame.
     const size_t count = m_PendingFirstRun.size();
+    size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
         Component* component = m_PendingFirstRun[i];
         if (component->m_Destroying || component->m_Started) {
@@ -186,20 +188,19 @@ void Engine::RunFirstRuns() {
             component->m_Started = true;
             component->OnFirstRun();
         } else {
-            waiting.push_back(component);
+            m_PendingFirstRun[kept++] = component;
         }
     }
-    // Components created by the first runs above wait for the next frame.
-    waiting.insert(waiting.end(), m_PendingFirstRun.begin() + static_cast<std::ptrdiff_t>(count),
-                   m_PendingFirstRun.end());
-    m_PendingFirstRun = std::move(waiting);
+    // Components created by the first runs above, past `count`, wait for the next frame.
+    m_PendingFirstRun.erase(m_PendingFirstRun.begin() + static_cast<std::ptrdiff_t>(kept),
+                            m_PendingFirstRun.begin() + static_cast<std::ptrdiff_t>(count));
 }
 
 void Engine::RunUpdates() {
-    const size_t count = m_Components.size();
+    const size_t count = m_Updaters.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = m_Components[i];
-        if (component == nullptr || !component->m_Updates || !component->m_Started || !component->m_Enabled ||
+        Component* component = m_Updaters[i];
+        if (component == nullptr || !component->m_Started || !component->m_Enabled ||
             component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
             continue;
         }
@@ -208,11 +209,11 @@ void Engine::RunUpdates() {
 }
 
 void Engine::RunAnimations() {
-    const size_t count = m_Components.size();
+    const size_t count = m_Animators.size();
     for (size_t i = 0; i < count; ++i) {
-        Component* component = m_Components[i];
-        if (component == nullptr || !component->m_Animates || !component->m_Created ||
-            !component->m_Enabled || component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
+        Component* component = m_Animators[i];
+        if (component == nullptr || !component->m_Created || !component->m_Enabled ||
+            component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
             continue;
         }
         component->OnAnimate(m_Delta);
@@ -306,6 +307,12 @@ void Engine::RegisterComponent(Component* component) {
     component->m_RegisteredFrame = m_Frame;
     m_Components.push_back(component);
     m_PendingFirstRun.push_back(component);
+    if (component->m_Updates) {
+        m_Updaters.push_back(component);
+    }
+    if (component->m_Animates) {
+        m_Animators.push_back(component);
+    }
 }
 
 void Engine::NotifyEnable(Component* component) {
@@ -385,8 +392,11 @@ void Engine::FlushDestroys() {
             }
         }
         // Unlink before freeing, so no list holds an address that a new allocation could reuse.
-        std::erase_if(m_Components, [&dead](Component* c) { return dead.count(c) != 0; });
-        std::erase_if(m_PendingFirstRun, [&dead](Component* c) { return dead.count(c) != 0; });
+        const auto isDead = [&dead](Component* c) { return dead.count(c) != 0; };
+        std::erase_if(m_Components, isDead);
+        std::erase_if(m_PendingFirstRun, isDead);
+        std::erase_if(m_Updaters, isDead);
+        std::erase_if(m_Animators, isDead);
         for (SceneObject* object : tops) {
             DetachObject(object);
         }

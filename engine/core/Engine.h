@@ -186,6 +186,10 @@ private:
 
     std::vector<std::unique_ptr<SceneObject>> m_Roots;
     std::vector<Component*> m_Components; // creation order; null once destroyed
+    // The ones whose type has an update or an animation step, in the same order: each frame walks
+    // these rather than every component.
+    std::vector<Component*> m_Updaters;
+    std::vector<Component*> m_Animators;
     std::vector<Component*> m_PendingFirstRun;
     std::vector<SceneObject*> m_PendingDestroyObjects;
     std::vector<Component*> m_PendingDestroyComponents;

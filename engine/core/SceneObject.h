@@ -105,6 +105,7 @@ T* SceneObject::AddComponent(Args&&... args) {
     Component* base = raw;
     base->m_Cloner = &CloneComponentAs<T>;
     base->m_Type = &kComponentType<T>;
+    base->m_Kind = ComponentKindKey<T>();
     base->m_Updates = kOverridesUpdate<T>;
     base->m_Animates = kOverridesAnimate<T>;
     AttachComponent(std::move(component));

@@ -22,7 +22,8 @@ enum class TextVAlign { Top, Middle, Bottom };
 // A filled, optionally rounded rectangle, or a sprite from the content images tinted by colour.
 class Image : public Component {
 public:
-    std::string sprite; // name under content/images without extension; empty draws a plain rect
+    using ComponentKind = Image; // the walks look images up, cut-out masks among them
+    std::string sprite;          // name under content/images without extension; empty draws a plain rect
     Color color{255, 255, 255, 255};
     float cornerRadius = 0.0f;
     bool raycastTarget = true;

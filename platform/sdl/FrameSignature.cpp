@@ -1,4 +1,4 @@
-// The digest of FrameSignature.h: FNV-1a over the bytes of every drawn fact, in draw order.
+// The digest of FrameSignature.h: every drawn fact, in draw order, mixed in a word at a time.
 // No SDL.
 #include "platform/sdl/FrameSignature.h"
 
@@ -21,10 +21,18 @@ namespace {
 
 class Digest {
 public:
+    // A word at a time: the digest runs over every visible object in every frame, still ones too.
     void Bytes(const void* data, std::size_t size) {
         const auto* bytes = static_cast<const unsigned char*>(data);
-        for (std::size_t i = 0; i < size; ++i) {
-            m_Value = (m_Value ^ bytes[i]) * 0x100000001B3ull;
+        for (; size >= sizeof(std::uint64_t); size -= sizeof(std::uint64_t), bytes += sizeof(std::uint64_t)) {
+            std::uint64_t word;
+            std::memcpy(&word, bytes, sizeof word);
+            Mix(word);
+        }
+        if (size > 0) {
+            std::uint64_t word = 0;
+            std::memcpy(&word, bytes, size);
+            Mix(word);
         }
     }
     template <class T>
@@ -37,21 +45,24 @@ public:
         Value(text.size());
         Bytes(text.data(), text.size());
     }
+    // Whole, as neither has padding whose bytes could differ between equal values.
     void Rect(const RectF& rect) {
-        Value(rect.x);
-        Value(rect.y);
-        Value(rect.w);
-        Value(rect.h);
+        static_assert(sizeof rect == 4 * sizeof rect.x);
+        Bytes(&rect, sizeof rect);
     }
     void Paint(const Color& color) {
-        Value(color.r);
-        Value(color.g);
-        Value(color.b);
-        Value(color.a);
+        static_assert(sizeof color == 4 * sizeof color.r);
+        Bytes(&color, sizeof color);
     }
     std::uint64_t Result() const { return m_Value; }
 
 private:
+    // Multiply and fold, so every bit of a word reaches every bit of the value.
+    void Mix(std::uint64_t word) {
+        m_Value = (m_Value ^ word) * 0xBF58476D1CE4E5B9ull;
+        m_Value ^= m_Value >> 31;
+    }
+
     std::uint64_t m_Value = 0xCBF29CE484222325ull;
 };
 
@@ -111,20 +122,20 @@ std::uint64_t VisitDigest(const UiVisit& visit, double time) {
     }
     bool drawn = false;
     for (const auto& component : visit.object.Components()) {
-        const Component* c = component.get();
+        Component* c = component.get();
         if (!c->IsActiveAndEnabled()) {
             continue;
         }
-        if (const auto* image = dynamic_cast<const Image*>(c)) {
+        if (const auto* image = c->As<Image>()) {
             AddImage(d, *image);
             drawn = true;
-        } else if (const auto* label = dynamic_cast<const Label*>(c)) {
+        } else if (const auto* label = c->As<Label>()) {
             AddLabel(d, *label);
             drawn = true;
-        } else if (const auto* field = dynamic_cast<const InputField*>(c)) {
+        } else if (const auto* field = c->As<InputField>()) {
             AddField(d, *field, time);
             drawn = true;
-        } else if (const auto* mask = dynamic_cast<const Mask*>(c)) {
+        } else if (const auto* mask = c->As<Mask>()) {
             d.Value('M');
             d.Value(mask->showMaskGraphic);
             drawn = true;

@@ -91,6 +91,11 @@ std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
     if (a == 0 || weight <= 0) {
         return 0;
     }
+    if (a == 255) {
+        // Most of a masked picture, and the divisions below would give back each channel and the
+        // weight as they are.
+        return static_cast<std::uint32_t>(std::min(weight, 255)) << 24 | (premultiplied & 0xFFFFFFu);
+    }
     auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
     const std::uint32_t r = straight((premultiplied >> 16) & 0xFF);
     const std::uint32_t g = straight((premultiplied >> 8) & 0xFF);
