@@ -53,7 +53,7 @@ void Walk(SceneObject& object, const WalkState& parent, const Visit& visit) {
     WalkState own{layoutRect, OwnAnimation(object, layoutRect).Then(parent.toCanvas),
                   parent.alpha * object.Animated().alpha, parent.clip};
     const RectF drawn = own.toCanvas.Apply(layoutRect);
-    visit(UiVisit{object, drawn, own.alpha, object.Animated().rotation, parent.clip});
+    visit(UiVisit{object, drawn, own.alpha, object.Animated().rotation, parent.clip, layoutRect});
 
     const ScrollView* scroll = object.GetComponent<ScrollView>();
     for (size_t i = 0; i < object.Children().size(); ++i) {

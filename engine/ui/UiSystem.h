@@ -32,6 +32,7 @@ struct UiVisit {
     float alpha;               // animated alpha multiplied down the hierarchy
     float rotation;            // degrees, own animation only
     std::optional<RectF> clip; // the scroll viewport this object draws inside
+    RectF layout;              // on the canvas before any animation: what sprites and text are sized to
 };
 
 struct HitResult {

@@ -8,7 +8,6 @@
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/CanvasMapping.h"
-#include "platform/sdl/UiGeometry.h"
 
 #include <cmath>
 #include <cstring>
@@ -143,7 +142,7 @@ std::uint64_t VisitDigest(const UiVisit& visit, double time) {
     }
     // Sprites, text and masks are made at the unanimated size, so it shapes the picture as well.
     if (drawn) {
-        d.Rect(LayoutRect(visit.object));
+        d.Rect(visit.layout);
     }
     return d.Result();
 }
