@@ -478,14 +478,19 @@ Footprint SceneRenderer::Probe(const Frame& frame, const UiVisit& visit) {
 }
 
 void SceneRenderer::CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle,
-                                const SDL_FPoint* centre) {
+                                const SDL_FPoint* centre, const SDL_Rect* part) {
     if (m_Probe == nullptr) {
-        SDL_RenderCopyExF(m_Renderer, texture, nullptr, &dst, angle, centre, SDL_FLIP_NONE);
+        SDL_RenderCopyExF(m_Renderer, texture, part, &dst, angle, centre, SDL_FLIP_NONE);
         return;
     }
     int w = 0;
     int h = 0;
-    SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    if (part != nullptr) {
+        w = part->w;
+        h = part->h;
+    } else {
+        SDL_QueryTexture(texture, nullptr, nullptr, &w, &h);
+    }
     // The software renderer cuts the destination to whole pixels and stretches when the sizes differ.
     const bool unstretched = angle == 0.0 && static_cast<int>(dst.w) == w && static_cast<int>(dst.h) == h;
     m_Probe->Add(m_Renderer, dst.x, dst.y, dst.x + dst.w, dst.y + dst.h, unstretched);
@@ -824,7 +829,7 @@ void SceneRenderer::PrefetchSprite(const CanvasMapping& mapping, const UiVisit& 
     if (image == nullptr || image->sprite.empty() || !image->IsActiveAndEnabled()) {
         return;
     }
-    const RectF layout = LayoutRect(visit.object);
+    const RectF layout = visit.layout;
     const float s = mapping.Scale();
     m_Images.Prefetch(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s));
 }
@@ -878,7 +883,7 @@ bool SceneRenderer::PaintsItsRectOpaque(const Frame& frame, const UiVisit& visit
     if (image->preserveAspect || IsRuntimeSpriteName(image->sprite)) {
         return false;
     }
-    const RectF layout = LayoutRect(visit.object);
+    const RectF layout = visit.layout;
     const float s = frame.mapping.Scale();
     return m_Images.Get(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), frame.engine.GetLog())
         .opaque;
@@ -934,7 +939,7 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
         return;
     }
     if (!image.sprite.empty()) {
-        const RectF layout = LayoutRect(visit.object);
+        const RectF layout = visit.layout;
         const float s = frame.mapping.Scale();
         const int wantW = ToPixels(layout.w, s);
         const int wantH = ToPixels(layout.h, s);
@@ -968,7 +973,7 @@ void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Im
             return;
         }
     }
-    const RectF layout = LayoutRect(visit.object);
+    const RectF layout = visit.layout;
     const float animScale = std::min(layout.w > 0.0f ? visit.rect.w / layout.w : 1.0f,
                                      layout.h > 0.0f ? visit.rect.h / layout.h : 1.0f);
     m_Shapes.Fill(box, image.cornerRadius * frame.mapping.Scale(), paint, visit.rotation, animScale);
@@ -991,14 +996,28 @@ void SceneRenderer::DrawBlock(const TextBlock& block, const Placement& at, std::
     const float h = static_cast<float>(block.height) * at.sy;
     float x = at.box.x + AlignOffset(at.box.w - w, at.align);
     float y = at.box.y + AlignOffset(at.box.h - h, at.valign);
+    SDL_SetTextureAlphaMod(block.texture, alpha);
     if (std::fabs(at.sx - 1.0f) < 1e-3f && std::fabs(at.sy - 1.0f) < 1e-3f) {
         // Unscaled text lands on whole pixels, so it is copied texel for texel and stays crisp.
         x = std::round(x);
         y = std::round(y);
+        // The software renderer would blend every clear row above and below the ink too, and what
+        // changed text repaints is where it lands: only the inked rows are copied, onto the same
+        // pixels they would have reached.
+        if (m_Shapes.Software() && rotation == 0.0f && static_cast<int>(w) == block.width &&
+            static_cast<int>(h) == block.height) {
+            if (block.inkRows > 0) {
+                const SDL_Rect rows{0, block.inkTop, block.width, block.inkRows};
+                CopyTexture(
+                    block.texture,
+                    SDL_FRect{x, y + static_cast<float>(block.inkTop), w, static_cast<float>(block.inkRows)},
+                    0.0, nullptr, &rows);
+            }
+            return;
+        }
     }
     const SDL_FRect dst{x, y, w, h};
     const SDL_FPoint centre{pivot.x - x, pivot.y - y};
-    SDL_SetTextureAlphaMod(block.texture, alpha);
     CopyTexture(block.texture, dst, rotation, &centre);
 }
 
@@ -1006,7 +1025,7 @@ void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const La
     if (label.text.empty()) {
         return;
     }
-    const RectF layout = LayoutRect(visit.object);
+    const RectF layout = visit.layout;
     const TextBlock& block = m_Text.Get(LabelRequest(label, layout, frame.mapping.Scale()));
 
     Placement at;
@@ -1021,7 +1040,7 @@ void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const La
 void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field,
                                    const RectF& clip) {
     const float s = frame.mapping.Scale();
-    const RectF layout = LayoutRect(visit.object);
+    const RectF layout = visit.layout;
     const float sx = layout.w > 0.0f ? visit.rect.w / layout.w : 1.0f;
     const float sy = layout.h > 0.0f ? visit.rect.h / layout.h : 1.0f;
     const RectF box = frame.mapping.ToPixels(visit.rect);

@@ -134,7 +134,9 @@ private:
     // The rectangles to repaint this frame, or nothing when the whole target must be.
     std::optional<std::vector<SDL_Rect>> Damage(const Frame& frame, const std::vector<UiVisit>& visits,
                                                 std::size_t first);
-    void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, const SDL_FPoint* centre);
+    // `part` of the texture, or all of it.
+    void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, const SDL_FPoint* centre,
+                     const SDL_Rect* part = nullptr);
     // Paints a strip of uniform rows over `dst` as the copy of it widened to the box would, when
     // that copy is unstretched; false (nothing drawn) otherwise.
     bool FillRows(const UniformRows& rows, const SDL_FRect& dst);

@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace pellmoor::sdl {
 
@@ -47,16 +50,41 @@ float Coverage(int px, int py, float w, float h, float radius) {
 class BlendTable {
 public:
     explicit BlendTable(Color color)
-        : m_Inverse(255u - color.a),
-          m_SourceRB((color.r * color.a / 255u) << 16 | (color.b * color.a / 255u)),
-          m_SourceG(color.g * color.a / 255u) {}
+        : m_Inverse(255u - color.a), m_R(color.r * color.a / 255u), m_G(color.g * color.a / 255u),
+          m_B(color.b * color.a / 255u) {}
     Uint32 operator()(Uint32 below) const {
-        const Uint32 rb = Divide255((below & 0x00FF00FFu) * m_Inverse) + m_SourceRB;
-        const Uint32 g = Divide255(((below >> 8) & 0xFFu) * m_Inverse) + m_SourceG;
+        const Uint32 rb = Divide255((below & 0x00FF00FFu) * m_Inverse) + (m_R << 16 | m_B);
+        const Uint32 g = Divide255(((below >> 8) & 0xFFu) * m_Inverse) + m_G;
         return rb | g << 8;
     }
     void Row(Uint32* pixels, int count) const {
-        for (int i = 0; i < count; ++i) {
+        int i = 0;
+#if defined(__SSE2__)
+        // Four pixels at a time, every channel in a 16-bit lane of its own: the same products, the
+        // same division and the same sums as one pixel at a time below, so the same pixels.
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i one = _mm_set1_epi16(1);
+        const __m128i inverse = _mm_set1_epi16(static_cast<short>(m_Inverse));
+        const auto r = static_cast<short>(m_R);
+        const auto g = static_cast<short>(m_G);
+        const auto b = static_cast<short>(m_B);
+        const __m128i source = _mm_setr_epi16(b, g, r, 0, b, g, r, 0);
+        const __m128i colour = _mm_set1_epi32(0x00FFFFFF);
+        auto blend = [&](__m128i below) {
+            const __m128i product = _mm_mullo_epi16(below, inverse);
+            const __m128i quotient =
+                _mm_srli_epi16(_mm_add_epi16(_mm_add_epi16(product, one), _mm_srli_epi16(product, 8)), 8);
+            return _mm_add_epi16(quotient, source);
+        };
+        for (; i + 4 <= count; i += 4) {
+            auto* at = reinterpret_cast<__m128i*>(pixels + i);
+            const __m128i below = _mm_loadu_si128(at);
+            const __m128i low = blend(_mm_unpacklo_epi8(below, zero));
+            const __m128i high = blend(_mm_unpackhi_epi8(below, zero));
+            _mm_storeu_si128(at, _mm_and_si128(_mm_packus_epi16(low, high), colour));
+        }
+#endif
+        for (; i < count; ++i) {
             pixels[i] = (*this)(pixels[i]);
         }
     }
@@ -66,8 +94,9 @@ private:
         return ((lanes + 0x00010001u + ((lanes >> 8) & 0x00FF00FFu)) >> 8) & 0x00FF00FFu;
     }
     Uint32 m_Inverse;
-    Uint32 m_SourceRB;
-    Uint32 m_SourceG;
+    Uint32 m_R;
+    Uint32 m_G;
+    Uint32 m_B;
 };
 
 } // namespace

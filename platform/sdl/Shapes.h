@@ -59,6 +59,8 @@ public:
     bool Prepare(const RectF& rect, float radius, Color color);
     void Clear();
     std::size_t Created() const { return m_Created; }
+    // Whether it paints through SDL's software renderer.
+    bool Software() const { return m_Software; }
     // Whether translucent fills may blend the window's pixels directly (on by default); off, SDL
     // blends them. Tests compare the two.
     void SetDirectBlending(bool on) { m_DirectBlending = on; }

@@ -372,6 +372,35 @@ void HashInto(size_t& seed, size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
+// A line's texture is as tall as the font's line, and most glyphs stand well inside it: those
+// rows, scanned from the top and the bottom only as far as the first ink.
+void InkRows(const SDL_Surface& surface, TextBlock& block) {
+    block.inkTop = 0;
+    block.inkRows = surface.h;
+    if (surface.format->format != SDL_PIXELFORMAT_ARGB8888 || SDL_MUSTLOCK(&surface)) {
+        return;
+    }
+    const auto clear = [&](int y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface.pixels) +
+                                                          static_cast<std::ptrdiff_t>(y) * surface.pitch);
+        Uint32 alpha = 0;
+        for (int x = 0; x < surface.w; ++x) {
+            alpha |= row[x];
+        }
+        return (alpha & 0xFF000000u) == 0;
+    };
+    int top = 0;
+    while (top < surface.h && clear(top)) {
+        ++top;
+    }
+    int bottom = surface.h;
+    while (bottom > top && clear(bottom - 1)) {
+        --bottom;
+    }
+    block.inkTop = top;
+    block.inkRows = bottom - top;
+}
+
 } // namespace
 
 bool TextFitsBox(FontLibrary& fonts, const std::string& text, bool bold, int pixelSize, int boxWidth,
@@ -523,6 +552,7 @@ TextBlock TextCache::Make(const TextRequest& request) {
     }
     block.width = surface->w;
     block.height = surface->h;
+    InkRows(*surface, block);
     block.texture = SDL_CreateTextureFromSurface(m_Renderer, surface);
     SDL_FreeSurface(surface);
     if (block.texture != nullptr) {
