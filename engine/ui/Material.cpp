@@ -78,7 +78,7 @@ bool Material::HasProperty(std::string_view name) const {
     return m_Ints.find(name) != m_Ints.end() || m_Floats.find(name) != m_Floats.end();
 }
 
-std::shared_ptr<const Material> DefaultUiMaterial() {
+const std::shared_ptr<const Material>& DefaultUiMaterial() {
     // Immutable and shared by every engine in the process: nobody can change it through a read.
     static const std::shared_ptr<const Material> material = [] {
         auto made = std::make_shared<Material>("UI/Default");

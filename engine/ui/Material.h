@@ -58,6 +58,6 @@ private:
 };
 
 // The material every image draws with unless it names its own: stencil test off (always passes).
-std::shared_ptr<const Material> DefaultUiMaterial();
+const std::shared_ptr<const Material>& DefaultUiMaterial();
 
 } // namespace pellmoor

@@ -73,6 +73,10 @@ void AddImage(Digest& d, const Image& image) {
     d.Value(image.preserveAspect);
     // As the renderer reads it: with the stencil test of the masks around the image.
     const std::shared_ptr<const Material> material = image.MaterialForRendering();
+    if (material == DefaultUiMaterial()) {
+        d.Value('D'); // what most images draw with, and it never changes
+        return;
+    }
     d.Text(material->Shader());
     d.Value(material->GetInt(shader_property::kStencilComp, static_cast<int>(CompareFunction::Always)));
     d.Value(material->GetInt(shader_property::kStencil, 0));
