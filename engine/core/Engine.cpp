@@ -482,7 +482,7 @@ SceneObject* Engine::Instantiate(const SceneObject& source, SceneObject* parent)
 
 SceneObject* Engine::CloneTree(const SceneObject& source, SceneObject* parent, CloneContext& context) {
     SceneObject* clone = CreateObject(source.m_Name, parent);
-    clone->m_Tag = source.m_Tag;
+    clone->SetTag(source.m_Tag);
     clone->m_ActiveSelf = source.m_ActiveSelf;
     clone->m_Layout = source.m_Layout;
     clone->m_Animated = source.m_Animated;
@@ -509,8 +509,22 @@ SceneObject* Engine::FindWithTag(std::string_view tag) const {
     return all.empty() ? nullptr : all.front();
 }
 
+void Engine::CountTag(const std::string& tag, int change) {
+    if (tag == kUntagged) {
+        return;
+    }
+    if (change > 0) {
+        ++m_TagCounts[tag];
+    } else if (auto it = m_TagCounts.find(tag); it != m_TagCounts.end() && --it->second == 0) {
+        m_TagCounts.erase(it);
+    }
+}
+
 std::vector<SceneObject*> Engine::FindAllWithTag(std::string_view tag) const {
     std::vector<SceneObject*> found;
+    if (tag != kUntagged && !m_TagCounts.contains(tag)) {
+        return found;
+    }
     auto walk = [&](auto& self, SceneObject* node) -> void {
         if (!node->m_ActiveInHierarchy) {
             return;

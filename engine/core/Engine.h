@@ -142,6 +142,7 @@ private:
     };
 
     void RegisterComponent(Component* component);
+    void CountTag(const std::string& tag, int change);
     void ActivateBuilt(SceneObject* object);
     void NotifyEnable(Component* component);
     void NotifyDisable(Component* component);
@@ -184,6 +185,9 @@ private:
     int m_BuildDepth = 0;
     std::vector<SceneObject*> m_BuildRoots;
 
+    // How many objects bear each tag but the default one, so that looking for a tag nobody bears
+    // (what the launch does every frame) walks nothing. Before the roots: objects leave it as they go.
+    std::map<std::string, std::size_t, std::less<>> m_TagCounts;
     std::vector<std::unique_ptr<SceneObject>> m_Roots;
     std::vector<Component*> m_Components; // creation order; null once destroyed
     // The ones whose type has an update or an animation step, in the same order: each frame walks

@@ -14,6 +14,13 @@ SceneObject::~SceneObject() {
     // Children first, so handles to them expire before ours and nothing points upwards into a corpse.
     m_Children.clear();
     m_Components.clear();
+    m_Engine->CountTag(m_Tag, -1);
+}
+
+void SceneObject::SetTag(std::string tag) {
+    m_Engine->CountTag(m_Tag, -1);
+    m_Tag = std::move(tag);
+    m_Engine->CountTag(m_Tag, +1);
 }
 
 SceneObject& SceneObject::Root() {

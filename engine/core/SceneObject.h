@@ -16,6 +16,9 @@ namespace pellmoor {
 
 class Engine;
 
+// The tag an object has until it is given one.
+inline constexpr std::string_view kUntagged = "Untagged";
+
 class SceneObject {
 public:
     SceneObject(Engine& engine, std::string name);
@@ -26,7 +29,7 @@ public:
     const std::string& Name() const { return m_Name; }
     void SetName(std::string name) { m_Name = std::move(name); }
     const std::string& Tag() const { return m_Tag; }
-    void SetTag(std::string tag) { m_Tag = std::move(tag); }
+    void SetTag(std::string tag);
 
     bool ActiveSelf() const { return m_ActiveSelf; }
     bool ActiveInHierarchy() const { return m_ActiveInHierarchy; }
@@ -81,7 +84,7 @@ private:
 
     Engine* m_Engine;
     std::string m_Name;
-    std::string m_Tag = "Untagged";
+    std::string m_Tag{kUntagged};
     bool m_ActiveSelf = true;
     bool m_ActiveInHierarchy = false;
     bool m_PendingDestroy = false;

@@ -126,5 +126,32 @@ TEST(SceneLoadTest, InstantiateCopiesTemplatesAndRepointsInnerLinks) {
     EXPECT_EQ(list->Children().size(), 2u);
 }
 
+// Tags are counted as objects take them, change them, are copied and go, so a lookup of a tag that
+// nobody bears can answer without walking the scene; these are the ways a tag can come and go.
+TEST(SceneLoadTest, ATagIsFoundExactlyWhileALiveObjectBearsIt) {
+    test::TempDir dir;
+    auto engine = test::MakeEngine(dir.Path());
+    engine->RegisterScene(0, "Menu", [](Engine& e) { e.CreateObject("Plain"); });
+    engine->StartWithScene(0);
+    EXPECT_EQ(engine->FindWithTag("Ad"), nullptr);
+    EXPECT_NE(engine->FindWithTag(std::string(kUntagged)), nullptr);
+
+    SceneObject* ad = engine->CreateObject("Ad");
+    ad->SetTag("Ad");
+    EXPECT_EQ(engine->FindWithTag("Ad"), ad);
+    SceneObject* copy = engine->Instantiate(*ad);
+    ad->SetTag("Shown");
+    EXPECT_EQ(engine->FindWithTag("Ad"), copy);
+    EXPECT_EQ(engine->FindWithTag("Shown"), ad);
+    engine->Destroy(copy);
+    engine->Step(FrameInput{}, 1.0 / 60);
+    EXPECT_EQ(engine->FindWithTag("Ad"), nullptr);
+    ad->SetTag(std::string(kUntagged));
+    EXPECT_EQ(engine->FindWithTag("Shown"), nullptr);
+    ad->SetTag("Ad");
+    ad->SetActive(false);
+    EXPECT_EQ(engine->FindWithTag("Ad"), nullptr) << "inactive objects are not found";
+}
+
 } // namespace
 } // namespace pellmoor
