@@ -22,8 +22,10 @@ enum class TextVAlign { Top, Middle, Bottom };
 // A filled, optionally rounded rectangle, or a sprite from the content images tinted by colour.
 class Image : public Component {
 public:
-    using ComponentKind = Image; // the walks look images up, cut-out masks among them
-    std::string sprite;          // name under content/images without extension; empty draws a plain rect
+    // The frame's walks look images up, the cut-out masks among them.
+    using ComponentKind = Image;
+
+    std::string sprite; // name under content/images without extension; empty draws a plain rect
     Color color{255, 255, 255, 255};
     float cornerRadius = 0.0f;
     bool raycastTarget = true;

@@ -1004,15 +1004,13 @@ void SceneRenderer::DrawBlock(const TextBlock& block, const Placement& at, std::
         // The software renderer would blend every clear row above and below the ink too, and what
         // changed text repaints is where it lands: only the inked rows are copied, onto the same
         // pixels they would have reached.
-        if (m_Shapes.Software() && rotation == 0.0f && static_cast<int>(w) == block.width &&
-            static_cast<int>(h) == block.height) {
-            if (block.inkRows > 0) {
-                const SDL_Rect rows{0, block.inkTop, block.width, block.inkRows};
-                CopyTexture(
-                    block.texture,
-                    SDL_FRect{x, y + static_cast<float>(block.inkTop), w, static_cast<float>(block.inkRows)},
-                    0.0, nullptr, &rows);
-            }
+        if (m_Shapes.Software() && rotation == 0.0f && block.inkRows > 0 &&
+            static_cast<int>(w) == block.width && static_cast<int>(h) == block.height) {
+            const SDL_Rect rows{0, block.inkTop, block.width, block.inkRows};
+            CopyTexture(
+                block.texture,
+                SDL_FRect{x, y + static_cast<float>(block.inkTop), w, static_cast<float>(block.inkRows)}, 0.0,
+                nullptr, &rows);
             return;
         }
     }

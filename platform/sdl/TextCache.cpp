@@ -372,8 +372,8 @@ void HashInto(size_t& seed, size_t value) {
     seed ^= value + 0x9e3779b97f4a7c15ULL + (seed << 6) + (seed >> 2);
 }
 
-// A line's texture is as tall as the font's line, and most glyphs stand well inside it: those
-// rows, scanned from the top and the bottom only as far as the first ink.
+// Which rows of the texture hold ink: a line's texture is as tall as the font's line, and most
+// glyphs stand well inside it. Scanned in from the top and the bottom, as far as the first ink.
 void InkRows(const SDL_Surface& surface, TextBlock& block) {
     block.inkTop = 0;
     block.inkRows = surface.h;

@@ -58,8 +58,8 @@ struct TextBlock {
     int lineHeight = 0; // the font's line skip at that size
     int lineCount = 0;
     int lastLineWidth = 0; // where a caret after the text goes
-    // The rows of the texture that hold any ink; the rest are clear, so a copy at the texture's own
-    // size leaves the pixels beneath them as they are.
+    // The rows of the texture that hold any ink (none known when `inkRows` is 0); the rest are
+    // clear, so a copy at the texture's own size leaves the pixels beneath them as they are.
     int inkTop = 0;
     int inkRows = 0;
 };
