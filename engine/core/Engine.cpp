@@ -200,8 +200,8 @@ void Engine::RunUpdates() {
     const size_t count = m_Updaters.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = m_Updaters[i];
-        if (component == nullptr || !component->m_Started || !component->m_Enabled ||
-            component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
+        if (!component->m_Started || !component->m_Enabled || component->m_Destroying ||
+            !component->Object().m_ActiveInHierarchy) {
             continue;
         }
         component->OnUpdate();
@@ -212,8 +212,8 @@ void Engine::RunAnimations() {
     const size_t count = m_Animators.size();
     for (size_t i = 0; i < count; ++i) {
         Component* component = m_Animators[i];
-        if (component == nullptr || !component->m_Created || !component->m_Enabled ||
-            component->m_Destroying || !component->Object().m_ActiveInHierarchy) {
+        if (!component->m_Created || !component->m_Enabled || component->m_Destroying ||
+            !component->Object().m_ActiveInHierarchy) {
             continue;
         }
         component->OnAnimate(m_Delta);
