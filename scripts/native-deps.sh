@@ -15,9 +15,10 @@ cd "$(dirname "$0")/.."
 
 . scripts/source-deps.sh
 recipe_version=1 # raise when a configure line below changes
-# Our own changes to SDL's launch (the file says what each is for); a change to it is a new cache.
-sdl_patch=$PWD/scripts/patches/sdl2-launch.patch
-deps_begin native "$recipe_version" "$(cc --version | head -1)" "$(sha256sum <"$sdl_patch")"
+# Our own changes to SDL's launch and its software blitters (each file says what each change is
+# for); a change to either is a new cache.
+sdl_patches=("$PWD/scripts/patches/sdl2-launch.patch" "$PWD/scripts/patches/sdl2-blit.patch")
+deps_begin native "$recipe_version" "$(cc --version | head -1)" "$(cat "${sdl_patches[@]}" | sha256sum)"
 deps_kind=native
 deps_jobs=$(($(nproc) < 8 ? $(nproc) : 8))
 deps_configure=(cmake)
@@ -38,7 +39,9 @@ done
 export PKG_CONFIG_PATH=$(echo "$headers"/usr/lib/*/pkgconfig)
 
 src=$deps_src
-patch -p1 -s -d "$(echo "$src"/SDL2-2.*)" <"$sdl_patch"
+for sdl_patch in "${sdl_patches[@]}"; do
+  patch -p1 -s -d "$(echo "$src"/SDL2-2.*)" <"$sdl_patch"
+done
 # Every display and sound system loaded at run time. OpenGL and GLES stay: the window picks the
 # accelerated renderer when there is one, and SDL opens those libraries itself too.
 deps_build sdl2 "$src"/SDL2-2.* -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TEST=OFF -DSDL_DEPS_SHARED=ON \

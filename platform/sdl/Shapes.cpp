@@ -145,9 +145,10 @@ void ShapePainter::FillOpaque(const SDL_FRect* rects, int count) {
         SDL_RenderFillRectsF(m_Renderer, rects, count);
         return;
     }
-    // The software renderer fills rows with streaming stores in 16-pixel blocks and the ragged
-    // ends with plain ones; mixed on one row that runs several times slower than either. Cut at
-    // 16-pixel columns so each part takes only one kind.
+    // A stock SDL fills rows with streaming stores in 16-pixel blocks and the ragged ends with
+    // plain ones; mixed on one row that runs several times slower than either. Cut at 16-pixel
+    // columns so each part takes only one kind. (Ours stores through the cache, and costs the
+    // same either way: scripts/patches/sdl2-blit.patch.)
     constexpr float kBlock = 16.0f;
     for (int i = 0; i < count; ++i) {
         const SDL_FRect& r = rects[i];
