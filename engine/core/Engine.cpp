@@ -174,8 +174,12 @@ bool Engine::GiveBackKeyToClaimant() {
 }
 
 void Engine::RunFirstRuns() {
+    if (!m_FirstRunsDue) {
+        return;
+    }
+    m_FirstRunsDue = false; // the first runs below may enable more, which sets it again
     // The ones still waiting move down in place: the list holds every component of the scene's
-    // hidden panels, and this runs every frame.
+    // hidden panels.
     const size_t count = m_PendingFirstRun.size();
     size_t kept = 0;
     for (size_t i = 0; i < count; ++i) {
@@ -188,6 +192,7 @@ void Engine::RunFirstRuns() {
             component->m_Started = true;
             component->OnFirstRun();
         } else {
+            m_FirstRunsDue = m_FirstRunsDue || component->m_RegisteredFrame >= m_Frame;
             m_PendingFirstRun[kept++] = component;
         }
     }
@@ -307,6 +312,7 @@ void Engine::RegisterComponent(Component* component) {
     component->m_RegisteredFrame = m_Frame;
     m_Components.push_back(component);
     m_PendingFirstRun.push_back(component);
+    m_FirstRunsDue = true;
     if (component->m_Updates) {
         m_Updaters.push_back(component);
     }
@@ -317,6 +323,7 @@ void Engine::RegisterComponent(Component* component) {
 
 void Engine::NotifyEnable(Component* component) {
     component->m_EnableNotified = true;
+    m_FirstRunsDue = true;
     component->OnEnable();
 }
 

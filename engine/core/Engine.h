@@ -195,6 +195,10 @@ private:
     std::vector<Component*> m_Updaters;
     std::vector<Component*> m_Animators;
     std::vector<Component*> m_PendingFirstRun;
+    // Whether a waiting first run may be due: a component can only become ready by being enabled
+    // on an active object, or by the frame it was added in ending. Hidden panels keep hundreds
+    // waiting, and looking at each of them every frame was a tenth of a still frame's work.
+    bool m_FirstRunsDue = false;
     std::vector<SceneObject*> m_PendingDestroyObjects;
     std::vector<Component*> m_PendingDestroyComponents;
     std::vector<RoutineRecord> m_Routines; // start order

@@ -16,6 +16,7 @@
 
 #include <SDL.h>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <utility>
 
@@ -84,6 +85,17 @@ void DestroyLayers(SDL_Texture*& layer, SDL_Texture*& composite) {
     }
 }
 
+// x / a by one multiply for every x a channel below can reach (255 * 255 + 127): with
+// m = ceil(2^32 / a), x * m >> 32 is x / a exactly while x * a < 2^32. A division per channel was
+// most of the mask compositing's time.
+constexpr std::array<std::uint64_t, 256> kReciprocals = [] {
+    std::array<std::uint64_t, 256> reciprocals{};
+    for (std::uint64_t a = 1; a < reciprocals.size(); ++a) {
+        reciprocals[a] = ((std::uint64_t{1} << 32) + a - 1) / a;
+    }
+    return reciprocals;
+}();
+
 // Straight colour back out of a pixel painted over transparent black, which holds it multiplied
 // by its alpha, with the alpha scaled by `weight` / 255.
 std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
@@ -96,7 +108,11 @@ std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
         // weight as they are.
         return static_cast<std::uint32_t>(std::min(weight, 255)) << 24 | (premultiplied & 0xFFFFFFu);
     }
-    auto straight = [a](std::uint32_t c) { return std::min<std::uint32_t>(255, (c * 255 + a / 2) / a); };
+    const std::uint64_t reciprocal = kReciprocals[a];
+    auto straight = [a, reciprocal](std::uint32_t c) {
+        return std::min<std::uint32_t>(255,
+                                       static_cast<std::uint32_t>(((c * 255 + a / 2) * reciprocal) >> 32));
+    };
     const std::uint32_t r = straight((premultiplied >> 16) & 0xFF);
     const std::uint32_t g = straight((premultiplied >> 8) & 0xFF);
     const std::uint32_t b = straight(premultiplied & 0xFF);

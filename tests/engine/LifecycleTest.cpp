@@ -122,6 +122,32 @@ TEST_F(LifecycleTest, ComponentAddedDuringAFrameFirstRunsNextFrame) {
                                                  "c:firstrun", "s:update", "c:update"}));
 }
 
+TEST_F(LifecycleTest, AComponentWaitingManyFramesFirstRunsOnceItCanRun) {
+    // However long a component waits, disabled or on a hidden object, becoming able to run is
+    // what starts it, in the frame that happens in or the next.
+    Recorder* disabled = nullptr;
+    SceneObject* hidden = nullptr;
+    engine->RegisterScene(0, "Only", [&](Engine& e) {
+        disabled = AddRecorder(e.CreateObject("Disabled"), "d");
+        disabled->SetEnabled(false);
+        hidden = e.CreateObject("Hidden");
+        AddRecorder(hidden, "h");
+        hidden->SetActive(false);
+    });
+    engine->StartWithScene(0);
+    test::RunFrames(*engine, 5);
+    journal.clear();
+    disabled->SetEnabled(true);
+    test::RunFrames(*engine, 1);
+    EXPECT_EQ(journal, (std::vector<std::string>{"d:enable", "d:firstrun", "d:update"}));
+    test::RunFrames(*engine, 5);
+    journal.clear();
+    hidden->SetActive(true);
+    test::RunFrames(*engine, 1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"h:create", "h:enable", "h:firstrun", "d:update", "h:update"}));
+}
+
 TEST_F(LifecycleTest, RandomRangeIsSeededAndExcludesTheUpperBound) {
     auto sample = [&](std::uint64_t seed) {
         auto e = test::MakeEngine(dir.Path(), seed);
