@@ -197,7 +197,7 @@ private:
     std::vector<Component*> m_PendingFirstRun;
     // Whether a waiting first run may be due: a component can only become ready by being enabled
     // on an active object, or by the frame it was added in ending. Hidden panels keep hundreds
-    // waiting, and looking at each of them every frame was a tenth of a still frame's work.
+    // waiting, and looking at each of them every frame was 6 % of a still frame's work.
     bool m_FirstRunsDue = false;
     std::vector<SceneObject*> m_PendingDestroyObjects;
     std::vector<Component*> m_PendingDestroyComponents;

@@ -86,8 +86,8 @@ void DestroyLayers(SDL_Texture*& layer, SDL_Texture*& composite) {
 }
 
 // x / a by one multiply for every x a channel below can reach (255 * 255 + 127): with
-// m = ceil(2^32 / a), x * m >> 32 is x / a exactly while x * a < 2^32. A division per channel was
-// most of the mask compositing's time.
+// m = ceil(2^32 / a), x * m >> 32 is x / a exactly while x * a < 2^32. The mask compositing
+// straightens every translucent pixel it lays over, three channels each.
 constexpr std::array<std::uint64_t, 256> kReciprocals = [] {
     std::array<std::uint64_t, 256> reciprocals{};
     for (std::uint64_t a = 1; a < reciprocals.size(); ++a) {

@@ -2,7 +2,7 @@
 // loop SDL picks for them: the game's screenshots, its damage repaints and the comparison with the
 // browser build all rest on those pixels staying put. Every alpha and many channel values, copied
 // whole and stretched, faded and tinted, onto the window's XRGB pixels and onto an ARGB layer, over
-// widths that leave every remainder of four.
+// widths that leave every remainder of four (37, 36, 79 and 18 pixels).
 #include <SDL.h>
 #include <cstdint>
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST(SoftwareBlitTest, CopiesGiveSdlsBlendArithmetic) {
         {"faded", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 141}, kSrcW, kSrcH},
         {"tinted and faded", SDL_PIXELFORMAT_RGB888, {40, 200, 255, 77}, kSrcW, kSrcH},
         {"shrunk by one", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 255}, kSrcW - 1, kSrcH - 1},
-        {"grown, faded", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 200}, 2 * kSrcW + 3, kSrcH + 5},
+        {"grown, faded", SDL_PIXELFORMAT_RGB888, {255, 255, 255, 200}, 2 * kSrcW + 5, kSrcH + 5},
         {"shrunk, tinted", SDL_PIXELFORMAT_RGB888, {90, 255, 12, 255}, kSrcW / 2, kSrcH / 2},
     };
     for (const Case& c : cases) {
