@@ -123,11 +123,14 @@ def read_json(path):
         fail(f"{path}: {error}")
 
 
-def shipped_packs(content):
-    """name -> (file, cards) for every pack the content folder lists, in button order."""
+def shipped_packs(content, drafting=False):
+    """name -> (file, cards) for every pack the content folder lists, in button order; while
+    drafting, a listed pack may have no file yet."""
     packs = {}
     for entry in read_json(content / "categories.json"):
         file = content / entry["file"]
+        if drafting and not file.exists():
+            continue
         questions = read_json(file)["questions"]
         cards = []
         for index in range(len(questions["EN"])):
@@ -185,6 +188,11 @@ def text_faults(card):
                 faults.append(f"{where}: blank at an end")
             if language == "FR" and re.search(r"(^|[^\u00a0\u202f])[?!:;]", text):
                 faults.append(f"{where}: French takes a no-break space before ? ! : ;: {text}")
+            # A line break between "5" and "000 €" reads as two numbers.
+            if language == "FR" and re.search(r"\d [0-9€%]|\d h\b", text):
+                faults.append(f"{where}: French keeps a number whole and with its unit (no-break space): {text}")
+            if language in ("FR", "IT") and '"' in text:
+                faults.append(f"{where}: quote with « »: {text}")
     return faults
 
 
@@ -317,15 +325,22 @@ def content_dir(args):
 
 
 def command_show(args):
-    packs = shipped_packs(content_dir(args))
-    name = args.pack.upper()
-    if name not in packs:
-        fail(f"no pack {args.pack}; the packs: {', '.join(packs)}")
-    for card in packs[name][1]:
+    if args.pack.endswith(".json"):
+        cards = authored_pack(Path(args.pack))[1]
+    else:
+        packs = shipped_packs(content_dir(args))
+        name = args.pack.upper()
+        if name not in packs:
+            fail(f"no pack {args.pack}; the packs: {', '.join(packs)}")
+        cards = packs[name][1]
+    for card in cards:
         if args.index is not None and card.index != args.index:
             continue
-        one, two = card.votes["EN"]
-        print(f"{card.where}  {one:,} / {two:,}  {100 * card.share():.2f} %  total {one + two:,}")
+        if card.votes is None:
+            print(f"{card.where}  p {card.p:.2f}  pull {card.pull:g}")
+        else:
+            one, two = card.votes["EN"]
+            print(f"{card.where}  {one:,} / {two:,}  {100 * card.share():.2f} %  total {one + two:,}")
         for language in LANGUAGES:
             a, b = card.sides[language]
             print(f"  {language} ({length(a):2}) {a}  ||  ({length(b):2}) {b}")
@@ -396,7 +411,7 @@ def command_lint(args):
             other_name, other_cards = authored_pack(sibling)
             drafted.add(other_name)
             others += other_cards
-    for other_name, (_, shipped) in shipped_packs(content_dir(args)).items():
+    for other_name, (_, shipped) in shipped_packs(content_dir(args), drafting=True).items():
         if other_name not in drafted:
             others += shipped
     found = report("malformed or long sides", [f for c in cards for f in text_faults(c)])
@@ -436,6 +451,37 @@ def command_set(args):
     return 0
 
 
+def tidied(text, language):
+    """The typography each language's readers expect, which no writer should have to type."""
+    if language == "FR":
+        text = re.sub(r"[ \u00a0\u202f]?([?!:;]+)", "\u00a0\\1", text)
+        text = re.sub(r"(\d) (?=[0-9€%]|h\b)", "\\1\u00a0", text)
+        text = re.sub(r'"([^"]*)"', "«\u00a0\\1\u00a0»", text)
+    if language == "IT":
+        text = re.sub(r'"([^"]*)"', "«\\1»", text)
+    return text
+
+
+def command_tidy(args):
+    """French no-break spaces and French and Italian quotes, in an authoring file, in place."""
+    path = Path(args.file)
+    with open(path, "r+", encoding="utf-8") as f:
+        fcntl.flock(f, fcntl.LOCK_EX)
+        data = json.load(f)
+        changed = 0
+        for card in data["cards"]:
+            for language in ("FR", "IT"):
+                tidy = [tidied(side, language) for side in card[language]]
+                changed += tidy != card[language]
+                card[language] = tidy
+        f.seek(0)
+        f.truncate()
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+    print(f"{path}: {changed} sides tidied")
+    return 0
+
+
 def pack_text(questions):
     """The shipped file, one question a line: small to send and easy to diff."""
     blocks = []
@@ -468,7 +514,7 @@ def main():
     parser.add_argument("--content", default=str(Path(__file__).resolve().parents[2] / "content"), help="the content folder (default: the shipped one)")
     sub = parser.add_subparsers(dest="command", required=True)
     show = sub.add_parser("show", help="a pack side by side in the six languages, with counts, shares and lengths")
-    show.add_argument("pack", help="the pack's name, e.g. standard or HARD_CHOICES")
+    show.add_argument("pack", help="the pack's name (standard, HARD_CHOICES) or an authoring file")
     show.add_argument("index", nargs="?", type=int, help="only this card")
     sub.add_parser("dupes", help="near-duplicate pairs across the deck, by the words they share in each language")
     sub.add_parser("onesided", help=f"cards one side wins past {ONE_SIDED:.0%}")
@@ -483,6 +529,8 @@ def main():
     edit.add_argument("language")
     edit.add_argument("choice1")
     edit.add_argument("choice2")
+    tidy = sub.add_parser("tidy", help="French no-break spaces and French and Italian quotes, in an authoring file")
+    tidy.add_argument("file")
     imp = sub.add_parser("import", help="write authoring files into the content folder, with their counts")
     imp.add_argument("files", nargs="+")
     args = parser.parse_args()
@@ -495,6 +543,7 @@ def main():
         "check": command_check,
         "lint": command_lint,
         "set": command_set,
+        "tidy": command_tidy,
         "import": command_import,
     }
     return commands[args.command](args)
