@@ -27,7 +27,9 @@ MAX_SIDE = 70  # characters, every language
 MAX_SIDE_EN = 60  # English reads shortest, so it is held tighter
 ONE_SIDED = 0.80  # a majority past this is a card one side wins
 AUTHOR_P = (0.22, 0.78)  # what a writer may expect: leaves room for the audience's spread
-NEAR_COPY = 0.42  # median over the six languages of the pair's word overlap
+NEAR_COPY = 0.38  # median over the six languages of the pair's weighted word overlap
+SIDE_WEIGHT = 0.8  # one shared side counts for less than a whole shared card
+DISTINCT = Path(__file__).resolve().parent / "distinct.txt"
 WHOLE_PERCENT_RATE = 0.06  # chance gives about 2 % of cards a share within 0.01 of a whole percent
 ROUND_TOTAL_RATE = 0.04  # chance gives about 1 % of totals that are a multiple of 100
 NEIGHBOUR_SPREAD = 8.0  # a total this many times off its neighbours' median needs a reason
@@ -209,50 +211,73 @@ def words(text, language):
 def near_copies(cards, pairs_of=None):
     """(score, card, card, scores per language) for pairs whose words overlap past NEAR_COPY.
 
-    A pair's score in one language is the better of two overlaps: the cards' words as a whole
-    (Jaccard), and their closest two sides, which catches a card that repeats one side of another
-    word for word. The pair is a near-copy when the median over the six languages passes."""
+    Words count by how rare they are in the deck (a word on every tenth card, "never" or "week",
+    says little; "passport" says a lot), so a shared frame ("eat a spoonful of...") is not a copy
+    and a shared subject is. A pair's score in one language is the better of two weighted overlaps:
+    the cards' words as a whole, and their closest two sides (a card that repeats one side of
+    another). The pair is a near-copy when the median over the six languages passes, unless an
+    editor has judged it distinct (DISTINCT)."""
     bags = []
+    frequency = {language: {} for language in LANGUAGES}
     for card in cards:
         per_language = {}
         for language in LANGUAGES:
             one, two = (words(s, language) for s in card.sides[language])
-            per_language[language] = (one | two, one, two)
+            per_language[language] = (one, two)
+            for word in one | two:
+                frequency[language][word] = frequency[language].get(word, 0) + 1
         bags.append(per_language)
+    weight = {
+        language: {word: math.log(len(cards) / count) for word, count in frequency[language].items()}
+        for language in LANGUAGES
+    }
 
-    def jaccard(a, b):
-        return len(a & b) / len(a | b) if a and b else 0.0
+    def overlap(language, a, b):
+        both = sum(weight[language][word] for word in a | b)
+        return sum(weight[language][word] for word in a & b) / both if both else 0.0
 
     # Only pairs that share a word in English are compared, which keeps the whole deck quick.
-    index = {}
+    holders = {}
     for i, bag in enumerate(bags):
-        for word in bag["EN"][0]:
-            index.setdefault(word, []).append(i)
+        for word in bag["EN"][0] | bag["EN"][1]:
+            holders.setdefault(word, []).append(i)
     candidates = set()
-    for holders in index.values():
-        if len(holders) > 400:
-            continue  # a word on hundreds of cards says nothing about any two of them
-        for a in range(len(holders)):
-            for b in range(a + 1, len(holders)):
-                candidates.add((holders[a], holders[b]))
+    for cards_with_word in holders.values():
+        for a in range(len(cards_with_word)):
+            for b in range(a + 1, len(cards_with_word)):
+                candidates.add((cards_with_word[a], cards_with_word[b]))
+    distinct = judged_distinct()
     found = []
     for i, j in sorted(candidates):
         if pairs_of is not None and not pairs_of(cards[i], cards[j]):
             continue
         scores = {}
         for language in LANGUAGES:
-            whole_i, *sides_i = bags[i][language]
-            whole_j, *sides_j = bags[j][language]
-            side = max(jaccard(a, b) for a in sides_i for b in sides_j if len(a) >= 2 and len(b) >= 2) if any(
-                len(a) >= 2 for a in sides_i
-            ) and any(len(b) >= 2 for b in sides_j) else 0.0
-            scores[language] = max(jaccard(whole_i, whole_j), side * 0.9)
-        median = sorted(scores.values())[len(LANGUAGES) // 2 - 1 : len(LANGUAGES) // 2 + 1]
-        score = sum(median) / 2
-        if score >= NEAR_COPY:
+            sides_i, sides_j = bags[i][language], bags[j][language]
+            whole = overlap(language, sides_i[0] | sides_i[1], sides_j[0] | sides_j[1])
+            side = max(overlap(language, a, b) for a in sides_i for b in sides_j)
+            scores[language] = max(whole, SIDE_WEIGHT * side)
+        middle = sorted(scores.values())[len(LANGUAGES) // 2 - 1 : len(LANGUAGES) // 2 + 1]
+        score = sum(middle) / 2
+        if score >= NEAR_COPY and pair_key(cards[i], cards[j]) not in distinct:
             found.append((score, cards[i], cards[j], scores))
     found.sort(key=lambda row: -row[0])
     return found
+
+
+def pair_key(a, b):
+    return tuple(sorted((a.sides["EN"][0], b.sides["EN"][0])))
+
+
+def judged_distinct():
+    """Pairs an editor read and judged two different dilemmas despite their shared words."""
+    pairs = set()
+    if DISTINCT.exists():
+        for line in DISTINCT.read_text(encoding="utf-8").splitlines():
+            if " ~ " in line and not line.startswith("#"):
+                a, b = line.split(" ~ ", 1)
+                pairs.add(tuple(sorted((a.strip(), b.strip()))))
+    return pairs
 
 
 def one_sided(cards):
