@@ -453,26 +453,52 @@ def command_lint(args):
     return 1 if found else 0
 
 
-def command_set(args):
-    """Rewrite one card's two sides in one language, safely beside other editors."""
-    path = Path(args.file)
-    if args.language not in LANGUAGES:
-        fail(f"language must be one of {' '.join(LANGUAGES)}")
+def edit_authored(path, change):
+    """Applies change(data) to an authoring file under its lock, so editors can work side by side."""
     with open(path, "r+", encoding="utf-8") as f:
         fcntl.flock(f, fcntl.LOCK_EX)
         data = json.load(f)
+        change(data)
+        f.seek(0)
+        f.truncate()
+        json.dump(data, f, ensure_ascii=False, indent=1)
+        f.write("\n")
+
+
+def command_share(args):
+    """Sets one card's expected share; --swap also turns the card round (sides and share)."""
+
+    def change(data):
         if not 0 <= args.index < len(data["cards"]):
-            fail(f"{path}: no card {args.index}")
+            fail(f"{args.file}: no card {args.index}")
+        card = data["cards"][args.index]
+        if args.swap:
+            for language in LANGUAGES:
+                card[language] = card[language][::-1]
+        card["p"] = args.p
+
+    if not AUTHOR_P[0] <= args.p <= AUTHOR_P[1]:
+        fail(f"p {args.p} is outside {AUTHOR_P[0]}-{AUTHOR_P[1]}: a card that one-sided needs rewriting")
+    edit_authored(Path(args.file), change)
+    return 0
+
+
+def command_set(args):
+    """Rewrite one card's two sides in one language, safely beside other editors."""
+    if args.language not in LANGUAGES:
+        fail(f"language must be one of {' '.join(LANGUAGES)}")
+
+    def change(data):
+        if not 0 <= args.index < len(data["cards"]):
+            fail(f"{args.file}: no card {args.index}")
         card = data["cards"][args.index]
         card[args.language] = [args.choice1, args.choice2]
         probe = Card(data["name"], args.index, {language: tuple(card[language]) for language in LANGUAGES})
         faults = text_faults(probe)
         if faults:
             fail("\n".join(faults))
-        f.seek(0)
-        f.truncate()
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
+
+    edit_authored(Path(args.file), change)
     return 0
 
 
@@ -489,21 +515,18 @@ def tidied(text, language):
 
 def command_tidy(args):
     """French no-break spaces and French and Italian quotes, in an authoring file, in place."""
-    path = Path(args.file)
-    with open(path, "r+", encoding="utf-8") as f:
-        fcntl.flock(f, fcntl.LOCK_EX)
-        data = json.load(f)
-        changed = 0
+    changed = 0
+
+    def change(data):
+        nonlocal changed
         for card in data["cards"]:
             for language in ("FR", "IT"):
                 tidy = [tidied(side, language) for side in card[language]]
                 changed += tidy != card[language]
                 card[language] = tidy
-        f.seek(0)
-        f.truncate()
-        json.dump(data, f, ensure_ascii=False, indent=1)
-        f.write("\n")
-    print(f"{path}: {changed} sides tidied")
+
+    edit_authored(Path(args.file), change)
+    print(f"{args.file}: {changed} cards tidied")
     return 0
 
 
@@ -554,6 +577,11 @@ def main():
     edit.add_argument("language")
     edit.add_argument("choice1")
     edit.add_argument("choice2")
+    share = sub.add_parser("share", help="set one card's expected share p in an authoring file (--swap: turn the card round)")
+    share.add_argument("file")
+    share.add_argument("index", type=int)
+    share.add_argument("p", type=float, help="the share of choice 1 (of the new choice 1 with --swap)")
+    share.add_argument("--swap", action="store_true", help="exchange the two sides in every language")
     tidy = sub.add_parser("tidy", help="French no-break spaces and French and Italian quotes, in an authoring file")
     tidy.add_argument("file")
     imp = sub.add_parser("import", help="write authoring files into the content folder, with their counts")
@@ -568,6 +596,7 @@ def main():
         "check": command_check,
         "lint": command_lint,
         "set": command_set,
+        "share": command_share,
         "tidy": command_tidy,
         "import": command_import,
     }
