@@ -565,7 +565,7 @@ def main():
     show.add_argument("pack", help="the pack's name (standard, HARD_CHOICES) or an authoring file")
     show.add_argument("index", nargs="?", type=int, help="only this card")
     sub.add_parser("dupes", help="near-duplicate pairs across the deck, by the words they share in each language")
-    sub.add_parser("onesided", help=f"cards one side wins past {ONE_SIDED:.0%}")
+    sub.add_parser("onesided", help=f"cards one side wins past {100 * ONE_SIDED:.0f} %%")
     sub.add_parser("long", help=f"sides over {MAX_SIDE} characters ({MAX_SIDE_EN} in English), untrimmed or badly spaced")
     sub.add_parser("counts", help="counts that look made up")
     sub.add_parser("check", help="every list above; exit 1 when any is not empty")
