@@ -56,7 +56,7 @@ AUDIENCE = {
     "PARTY": 18000,
 }
 DEFAULT_AUDIENCE = 15000
-LAST_CARD_SHARE = 0.2  # the newest card of a pack expects a fifth of the votes of its oldest
+LAST_CARD_SHARE = 0.12  # the newest card of a pack expects an eighth of the votes of its oldest
 SHARE_SPREAD = 0.012  # a real audience's deviation from the writer's expectation
 TOTAL_SPREAD = 0.2  # log-normal scatter of a card's total around its expectation
 
@@ -193,6 +193,8 @@ def text_faults(card):
             # A line break between "5" and "000 €" reads as two numbers.
             if language == "FR" and re.search(r"\d [0-9€%]|\d h\b", text):
                 faults.append(f"{where}: French keeps a number whole and with its unit (no-break space): {text}")
+            if re.search(rf"(£|€|R\$|\$) \d|\d (?:{MAGNITUDES})(?![^\W\d_])", text):
+                faults.append(f"{where}: a number keeps its currency and magnitude (no-break space): {text}")
             if language in ("FR", "IT") and '"' in text:
                 faults.append(f"{where}: quote with « »: {text}")
     return faults
@@ -502,8 +504,17 @@ def command_set(args):
     return 0
 
 
+# Words that belong with the number before them: a card should not break "R$ 6" from "milhões".
+MAGNITUDES = (
+    "million|millions|billion|billions|mil|milhão|milhões|bilhão|bilhões|millón|millones|Million|Millionen|"
+    "Milliarde|Milliarden|milliard|milliards|milione|milioni|miliardo|miliardi|€|%|euros?|reais|km|kg"
+)
+
+
 def tidied(text, language):
     """The typography each language's readers expect, which no writer should have to type."""
+    text = re.sub(r"(£|€|R\$|\$) (?=\d)", "\\1\u00a0", text)
+    text = re.sub(rf"(\d) (?=(?:{MAGNITUDES})(?![^\W\d_]))", "\\1\u00a0", text)
     if language == "FR":
         text = re.sub(r"[ \u00a0\u202f]?([?!:;]+)", "\u00a0\\1", text)
         text = re.sub(r"(\d) (?=[0-9€%]|h\b)", "\\1\u00a0", text)
@@ -514,13 +525,13 @@ def tidied(text, language):
 
 
 def command_tidy(args):
-    """French no-break spaces and French and Italian quotes, in an authoring file, in place."""
+    """No-break spaces and French and Italian quotes, in an authoring file, in place."""
     changed = 0
 
     def change(data):
         nonlocal changed
         for card in data["cards"]:
-            for language in ("FR", "IT"):
+            for language in LANGUAGES:
                 tidy = [tidied(side, language) for side in card[language]]
                 changed += tidy != card[language]
                 card[language] = tidy
@@ -582,7 +593,7 @@ def main():
     share.add_argument("index", type=int)
     share.add_argument("p", type=float, help="the share of choice 1 (of the new choice 1 with --swap)")
     share.add_argument("--swap", action="store_true", help="exchange the two sides in every language")
-    tidy = sub.add_parser("tidy", help="French no-break spaces and French and Italian quotes, in an authoring file")
+    tidy = sub.add_parser("tidy", help="no-break spaces in numbers, French spacing, French and Italian quotes, in an authoring file")
     tidy.add_argument("file")
     imp = sub.add_parser("import", help="write authoring files into the content folder, with their counts")
     imp.add_argument("files", nargs="+")
