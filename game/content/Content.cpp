@@ -222,14 +222,26 @@ std::vector<CategoryEntry> ReadCategoryList(const ContentFileReader& readFile) {
     return entries;
 }
 
-QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const std::string& pointer) {
+std::string ReadChoice(const FileChecker& checker, const Json& item, const std::string& pointer,
+                       std::string_view key, size_t language) {
+    const std::string choicePointer = JsonPointerChild(pointer, key);
+    std::string text = checker.Text(checker.Member(item, pointer, key, "text"), choicePointer);
+    // A longer side only fits by shrinking, and a shrunken card is hard to read across a table.
+    if (const size_t length = CodePointCount(text); length > MaxChoiceCodePoints(language)) {
+        checker.Fail(choicePointer, "text has " + std::to_string(length) + " characters, more than the " +
+                                        std::to_string(MaxChoiceCodePoints(language)) + " a card shows in " +
+                                        std::string(kLanguageCodes[language]));
+    }
+    return text;
+}
+
+QuestionEntry ReadQuestion(const FileChecker& checker, const Json& item, const std::string& pointer,
+                           size_t language) {
     checker.Expect(item.is_object(), item, pointer, "an object");
     checker.RejectUnknownKeys(item, pointer, {"choice1", "choice2", "choice1votes", "choice2votes"});
     QuestionEntry question;
-    question.choice1 =
-        checker.Text(checker.Member(item, pointer, "choice1", "text"), JsonPointerChild(pointer, "choice1"));
-    question.choice2 =
-        checker.Text(checker.Member(item, pointer, "choice2", "text"), JsonPointerChild(pointer, "choice2"));
+    question.choice1 = ReadChoice(checker, item, pointer, "choice1", language);
+    question.choice2 = ReadChoice(checker, item, pointer, "choice2", language);
     question.choice1votes = checker.Count(checker.Member(item, pointer, "choice1votes", "count"),
                                           JsonPointerChild(pointer, "choice1votes"));
     question.choice2votes = checker.Count(checker.Member(item, pointer, "choice2votes", "count"),
@@ -276,7 +288,7 @@ void ReadQuestions(const ContentFileReader& readFile, CategoryContent& category)
         category.questions[language].reserve(list.size());
         for (size_t i = 0; i < list.size(); ++i) {
             category.questions[language].push_back(
-                ReadQuestion(checker, list[i], JsonPointerChild(listPointer, i)));
+                ReadQuestion(checker, list[i], JsonPointerChild(listPointer, i), language));
         }
     }
 }

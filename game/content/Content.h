@@ -23,6 +23,14 @@ inline constexpr size_t kLanguageCount = kLanguageCodes.size();
 // Stored counts leave room for the remote tallies to be added without overflowing 32 bits.
 inline constexpr int32_t kMaxStoredVotes = 21474835;
 
+// The longest side a card shows at its full size, in code points: English runs shortest, so it is
+// held tighter than the other five.
+inline constexpr size_t kMaxChoiceCodePoints = 70;
+inline constexpr size_t kMaxEnglishChoiceCodePoints = 60;
+constexpr size_t MaxChoiceCodePoints(size_t language) {
+    return language == 0 ? kMaxEnglishChoiceCodePoints : kMaxChoiceCodePoints;
+}
+
 struct QuestionEntry {
     std::string choice1, choice2;
     // A count of zero or less means "none stored yet".

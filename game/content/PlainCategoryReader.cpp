@@ -121,11 +121,13 @@ private:
     const char* m_End;
 };
 
-bool Shown(const std::string& text) {
-    return text.find_first_not_of(" \t\r\n") != std::string::npos;
+// A side the card can show: not blank, and short enough to read at the card's full size.
+bool Shown(const std::string& text, size_t language) {
+    return text.find_first_not_of(" \t\r\n") != std::string::npos &&
+           CodePointCount(text) <= MaxChoiceCodePoints(language);
 }
 
-bool ReadQuestion(Scanner& in, std::string& key, QuestionEntry& question) {
+bool ReadQuestion(Scanner& in, std::string& key, QuestionEntry& question, size_t language) {
     if (!in.Eat('{')) {
         return false;
     }
@@ -138,10 +140,10 @@ bool ReadQuestion(Scanner& in, std::string& key, QuestionEntry& question) {
         bool ok = false;
         if (key == "choice1") {
             bit = 1;
-            ok = in.Text(question.choice1) && Shown(question.choice1);
+            ok = in.Text(question.choice1) && Shown(question.choice1, language);
         } else if (key == "choice2") {
             bit = 2;
-            ok = in.Text(question.choice2) && Shown(question.choice2);
+            ok = in.Text(question.choice2) && Shown(question.choice2, language);
         } else if (key == "choice1votes") {
             bit = 4;
             ok = in.Count(question.choice1votes);
@@ -157,13 +159,13 @@ bool ReadQuestion(Scanner& in, std::string& key, QuestionEntry& question) {
     return seen == 15 && in.Eat('}');
 }
 
-bool ReadList(Scanner& in, std::string& key, std::vector<QuestionEntry>& list) {
+bool ReadList(Scanner& in, std::string& key, std::vector<QuestionEntry>& list, size_t language) {
     if (!in.Eat('[')) {
         return false;
     }
     do {
         QuestionEntry question;
-        if (!ReadQuestion(in, key, question)) {
+        if (!ReadQuestion(in, key, question, language)) {
             return false;
         }
         list.push_back(std::move(question));
@@ -193,7 +195,7 @@ std::optional<LanguageLists> ReadPlainCategory(std::string_view bytes) {
             return std::nullopt;
         }
         seen[static_cast<size_t>(language)] = true;
-        if (!ReadList(in, key, lists[static_cast<size_t>(language)])) {
+        if (!ReadList(in, key, lists[static_cast<size_t>(language)], static_cast<size_t>(language))) {
             return std::nullopt;
         }
     } while (in.Eat(','));

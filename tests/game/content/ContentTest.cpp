@@ -14,6 +14,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 #include <unistd.h>
 #include <vector>
 
@@ -44,6 +45,14 @@ Json Questions(const std::string& category) {
         lists[std::string(code)] = std::move(list);
     }
     return {{"questions", std::move(lists)}};
+}
+
+std::string Repeated(std::string_view piece, size_t times) {
+    std::string text;
+    for (size_t i = 0; i < times; ++i) {
+        text += piece;
+    }
+    return text;
 }
 
 Folder ValidFolder() {
@@ -145,6 +154,8 @@ TEST_F(ContentTest, ValidFolderLoadsEverythingInOrder) {
     Question(folder, "standard", "EN", 1)["choice1votes"] = 1520.0;
     Question(folder, "standard", "EN", 1)["choice2votes"] = -1;
     Question(folder, "food", "IT", 3)["choice1"] = "Pizza 🍕 e basta";
+    Question(folder, "food", "FR", 1)["choice2"] = Repeated("é", kMaxChoiceCodePoints);
+    Question(folder, "food", "EN", 1)["choice2"] = std::string(kMaxEnglishChoiceCodePoints, 'x');
     Entry(folder, 1)["file"] = "./categories/..food.json";
     folder.raw["categories/..food.json"] = folder.json.at("categories/food.json").dump();
 
@@ -167,6 +178,7 @@ TEST_F(ContentTest, ValidFolderLoadsEverythingInOrder) {
     EXPECT_EQ(english[1].choice2votes, -1);
     EXPECT_EQ(content.categories[0].questions[3][2].choice1, "DE standard 2 a");
     EXPECT_EQ(content.categories[1].questions[5][3].choice1, "Pizza 🍕 e basta");
+    EXPECT_EQ(content.categories[1].questions[4][1].choice2, Repeated("é", kMaxChoiceCodePoints));
 
     ASSERT_EQ(content.translations.size(), 2u);
     EXPECT_EQ(content.translations.at("Skip")[3], "Überspringen");
@@ -316,6 +328,15 @@ TEST_F(ContentTest, ReportsTheFirstFaultWithFilePointerAndReason) {
          "categories/standard.json: /questions/PT/2/choice1: text is empty"},
         {"text is a number", [](Folder& f) { Question(f, "standard", "PT", 2)["choice2"] = 2; },
          "categories/standard.json: /questions/PT/2/choice2: expected a text, found a whole number"},
+        // A side's length is counted in characters: 71 two-byte ones are too many, 70 are not (below).
+        {"side too long for a card",
+         [](Folder& f) { Question(f, "standard", "DE", 2)["choice2"] = Repeated("ü", 71); },
+         "categories/standard.json: /questions/DE/2/choice2: text has 71 characters, more than the 70 a "
+         "card shows in DE"},
+        {"English side held to 60",
+         [](Folder& f) { Question(f, "food", "EN", 3)["choice1"] = std::string(61, 'x'); },
+         "categories/food.json: /questions/EN/3/choice1: text has 61 characters, more than the 60 a card "
+         "shows in EN"},
         {"count far too large",
          [](Folder& f) { Question(f, "standard", "ES", 3)["choice1votes"] = 30000000; },
          "categories/standard.json: /questions/ES/3/choice1votes: count 30000000 exceeds 21474835"},
