@@ -5,6 +5,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config clang clang-format
+  python3 # the deck tool (tools/deck) and its tests
   libclang-rt-14-dev # libFuzzer and clang's sanitizer runtimes, for the fuzz targets
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libcurl4-openssl-dev ca-certificates nlohmann-json3-dev libcpp-httplib-dev

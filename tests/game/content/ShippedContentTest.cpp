@@ -21,10 +21,10 @@
 namespace pellmoor {
 namespace {
 
-constexpr size_t kMinCategories = 14;
-constexpr size_t kMinQuestions = 100;
-// What fits a card or a category button at the design size in every language.
-constexpr size_t kMaxChoiceCodePoints = 80;
+constexpr size_t kMinCategories = 16;
+constexpr size_t kMinQuestions = 150;
+// What fits a category button at the design size in every language (a card's sides have their
+// limit in the loader).
 constexpr size_t kMaxTitleCodePoints = 18;
 // A believable audience: neither a handful of voters nor a whole country, and sides never all but tied
 // to one.
@@ -107,9 +107,9 @@ protected:
                 for (size_t index = 0; index < list.size(); ++index) {
                     const std::string where = Where(category, language, index);
                     texts.push_back(
-                        {where + " choice1", list[index].choice1, kMaxChoiceCodePoints, language});
+                        {where + " choice1", list[index].choice1, MaxChoiceCodePoints(language), language});
                     texts.push_back(
-                        {where + " choice2", list[index].choice2, kMaxChoiceCodePoints, language});
+                        {where + " choice2", list[index].choice2, MaxChoiceCodePoints(language), language});
                 }
             }
         }
@@ -299,8 +299,13 @@ TEST_F(ShippedContentTest, EachLanguageKeepsItsOwnConventions) {
              }
              return false;
          }},
+        // Only past a side's first word does a capital tell the formal "Sie" from "sie" (them), as in
+        // "Sie behalten" (keep it).
         {"DE", "addresses the player formally",
-         [](std::string_view text) { return HasWord(text, "Sie") || HasWord(text, "Ihnen"); }},
+         [](std::string_view text) {
+             const std::string_view rest = text.substr(std::min(text.find(' '), text.size()));
+             return HasWord(rest, "Sie") || HasWord(rest, "Ihnen");
+         }},
     };
     const std::vector<ShownText> texts = AllTexts();
     for (const Rule& rule : rules) {
