@@ -3,8 +3,8 @@
 #include "engine/io/JsonText.h"
 #include "engine/io/Log.h"
 #include "game/scenes/GameplayScene.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/sdl/text/TextCache.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,5 +1,5 @@
 // The page's fonts: the game ships its two faces in the preloaded files, so the lookup is a name.
-#include "platform/sdl/FontLookup.h"
+#include "platform/sdl/text/FontLookup.h"
 
 namespace pellmoor::sdl {
 

@@ -14,8 +14,8 @@
 #include "platform/browser/FetchRemoteConfig.h"
 #include "platform/browser/PageKeyboard.h"
 #include "platform/browser/PageServices.h"
-#include "platform/sdl/GameWindow.h"
-#include "platform/sdl/SdlPictureDecoder.h"
+#include "platform/sdl/render/SdlPictureDecoder.h"
+#include "platform/sdl/window/GameWindow.h"
 #include "platform/web/UrlOpener.h"
 
 #include <SDL.h>

@@ -3,7 +3,7 @@
 #include "app/ContentCheck.h"
 
 #include "engine/io/Log.h"
-#include "platform/sdl/FontLibrary.h"
+#include "platform/sdl/text/FontLibrary.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "engine/core/FrameInput.h"
 #include "game/content/Content.h"
 #include "platform/device/Device.h"
-#include "platform/sdl/SdlPictureDecoder.h"
+#include "platform/sdl/render/SdlPictureDecoder.h"
 #include "platform/share/Clipboard.h"
 #include "platform/share/SimulatedShareSheet.h"
 #include "platform/web/CurlPictureDownloader.h"

@@ -1,8 +1,8 @@
 // Test labels: threads
 #include "engine/core/Engine.h"
 #include "engine/core/SceneObject.h"
+#include "engine/ui/UiGeometry.h"
 #include "engine/ui/Widgets.h"
-#include "platform/sdl/UiGeometry.h"
 #include "tests/game/play/SceneFlowFixture.h"
 
 namespace pellmoor {
@@ -16,7 +16,7 @@ TEST_F(SceneFlowTest, TheCategoryListShowsItScrollsAndScrollsFromItsGaps) {
     auto* view = Find("CategoryScroll")->GetComponent<ScrollView>();
     // Between the first two cards and between the first two rows.
     for (const Vec2 gap : {Vec2{360.0f, 450.0f}, Vec2{200.0f, 320.0f + 272.0f}}) {
-        EXPECT_EQ(sdl::ScrollTargetAt(*engine, gap).view, view) << gap.x << ", " << gap.y;
+        EXPECT_EQ(ScrollTargetAt(*engine, gap).view, view) << gap.x << ", " << gap.y;
     }
     Frames(1);
     EXPECT_TRUE(Shown("ScrollHint/Fade"));

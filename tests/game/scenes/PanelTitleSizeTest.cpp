@@ -6,8 +6,8 @@
 #include "engine/io/Log.h"
 #include "engine/ui/Widgets.h"
 #include "game/localisation/TranslationManagerForAddedUIs.h"
-#include "platform/sdl/FontLibrary.h"
-#include "platform/sdl/TextCache.h"
+#include "platform/sdl/text/FontLibrary.h"
+#include "platform/sdl/text/TextCache.h"
 #include "tests/game/play/SceneFlowFixture.h"
 
 #include <algorithm>

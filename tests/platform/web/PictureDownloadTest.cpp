@@ -2,7 +2,7 @@
 // The picture download against loopback servers and local files, decoded by the window layer's
 // SDL_image decoder, as the app wires it.
 #include "engine/core/ServiceCalls.h"
-#include "platform/sdl/SdlPictureDecoder.h"
+#include "platform/sdl/render/SdlPictureDecoder.h"
 #include "platform/web/CurlPictureDownloader.h"
 #include "tests/platform/remote_config/support/LoopbackServer.h"
 #include "tests/platform/web/PictureSamples.h"
