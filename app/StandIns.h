@@ -11,9 +11,9 @@
 #include "platform/ads/SimulatedFallbackAdNetwork.h"
 #include "platform/ads/SimulatedPrimaryAdNetwork.h"
 #include "platform/device/Device.h"
+#include "platform/pictures/RuntimeSprites.h"
 #include "platform/review/SimulatedReviewService.h"
 #include "platform/share/SimulatedShareSheet.h"
-#include "platform/web/RuntimeSprites.h"
 
 #include <optional>
 #include <string>

@@ -10,6 +10,8 @@
 #include "engine/io/Utf8.h"
 #include "game/Game.h"
 #include "game/content/Content.h"
+#include "platform/links/UrlOpener.h"
+#include "platform/pictures/CurlPictureDownloader.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
 #include "platform/sdl/render/SdlPictureDecoder.h"
@@ -19,8 +21,6 @@
 #include "platform/sdl/window/SdlClipboard.h"
 #include "platform/sdl/window/WindowDriverHost.h"
 #include "platform/share/Clipboard.h"
-#include "platform/web/CurlPictureDownloader.h"
-#include "platform/web/UrlOpener.h"
 
 #include <cstdio>
 #include <filesystem>

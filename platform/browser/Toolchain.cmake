@@ -1,7 +1,7 @@
 # The browser build's libraries: SDL2 and its companions built for WebAssembly by
 # scripts/web-deps.sh (PELLMOOR_WEB_DEPS names their prefix), the JSON library's headers from the
-# machine, no threads and no libcurl. Files that reach for threads, dlopen, fontconfig or libcurl
-# are replaced by platform/browser's own.
+# machine, no threads and no libcurl. What reaches for threads, dlopen, fontconfig or libcurl is in
+# files named for the desktop, with the page's own beside them where it needs one (CMakeLists.txt).
 set(PELLMOOR_WEB_DEPS "" CACHE PATH "Prefix of the WebAssembly libraries that scripts/web-deps.sh builds")
 if(NOT EXISTS "${PELLMOOR_WEB_DEPS}/lib/libSDL2.a")
   message(FATAL_ERROR "PELLMOOR_WEB_DEPS must name the prefix scripts/web-deps.sh prints")
@@ -39,6 +39,3 @@ target_link_libraries(pellmoor_browser_sdl INTERFACE pellmoor_web_SDL2_ttf pellm
                       pellmoor_web_SDL2_image pellmoor_web_SDL2_mixer pellmoor_web_SDL2)
 set(PELLMOOR_SDL_LIBS pellmoor_browser_sdl)
 
-set(PELLMOOR_REPLACED_REMOTE_CONFIG "/CurlRemoteConfig\\.cpp$" "/WorkerPool\\.cpp$")
-set(PELLMOOR_REPLACED_WEB "/CurlPictureDownloader\\.cpp$")
-set(PELLMOOR_REPLACED_SDL "/FontLookup\\.cpp$" "/MixerLibrary\\.cpp$" "/MediaLibraries\\.cpp$")

@@ -14,9 +14,9 @@
 #include "platform/browser/FetchRemoteConfig.h"
 #include "platform/browser/PageKeyboard.h"
 #include "platform/browser/PageServices.h"
+#include "platform/links/UrlOpener.h"
 #include "platform/sdl/render/SdlPictureDecoder.h"
 #include "platform/sdl/window/GameWindow.h"
-#include "platform/web/UrlOpener.h"
 
 #include <SDL.h>
 #include <cstdio>

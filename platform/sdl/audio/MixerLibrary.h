@@ -3,7 +3,8 @@
 // five milliseconds before main(), and a run with no sound device never needs them. The window
 // starts the load beside its own start-up (LoadMixerAhead) when a device may be opened.
 //
-// Only SDL_mixer's header is used, for its types and constants; every call goes through the table.
+// Only SDL_mixer's header is used, for its types and constants; every call goes through the table:
+// loaded on the desktop (MixerLibrary.desktop.cpp), linked in the page (MixerLibrary.browser.cpp).
 #pragma once
 
 #include <SDL_mixer.h>

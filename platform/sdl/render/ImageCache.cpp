@@ -4,9 +4,9 @@
 #include "engine/core/Beside.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
+#include "platform/pictures/RuntimeSprites.h"
 #include "platform/sdl/render/MediaLibraries.h"
 #include "platform/sdl/render/PictureDiskCache.h"
-#include "platform/web/RuntimeSprites.h"
 
 #include <SDL.h>
 #include <algorithm>

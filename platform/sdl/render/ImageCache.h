@@ -5,7 +5,7 @@
 // textures go first once the count passes its limit (resizing a window leaves old SVG sizes behind).
 // Names starting "runtime:" are pictures made while the game runs (a download): they come from the
 // RuntimeSprites handed in for the frame, each turned into a texture once, the sprite's rect cut out.
-// Dependencies: SDL2, SDL2_image, platform/web's RuntimeSprites. Textures belong to the renderer given.
+// Dependencies: SDL2, SDL2_image, platform/pictures' RuntimeSprites. Textures belong to the renderer given.
 #pragma once
 
 #include <cstddef>

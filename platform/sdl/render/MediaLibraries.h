@@ -5,8 +5,9 @@
 // takes longer.
 //
 // Only the libraries' headers are used, for their types and constants; every call goes through the
-// tables. The game cannot draw without them, so a failure to load stops the process with the reason,
-// as the dynamic linker did when they were linked.
+// tables: loaded on the desktop (MediaLibraries.desktop.cpp), linked in the page
+// (MediaLibraries.browser.cpp). The game cannot draw without them, so a failure to load stops the
+// process with the reason, as the dynamic linker did when they were linked.
 #pragma once
 
 #include <SDL_image.h>

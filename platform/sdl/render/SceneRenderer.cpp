@@ -11,8 +11,8 @@
 #include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
+#include "platform/pictures/RuntimeSprites.h"
 #include "platform/sdl/render/FrameSignature.h"
-#include "platform/web/RuntimeSprites.h"
 
 #include <SDL.h>
 #include <algorithm>

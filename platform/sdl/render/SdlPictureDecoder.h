@@ -1,4 +1,4 @@
-// Decoding downloaded pictures with SDL2_image, for the picture download of platform/web: PNG, JPEG
+// Decoding downloaded pictures with SDL2_image, for the picture download of platform/pictures: PNG, JPEG
 // and WebP through their own loaders (never the guessing one, so a body is only ever read as the
 // format the probe found), SVG rasterised to fit the size asked for. The result is plain RGBA bytes.
 // Safe to call from several worker threads at once: SDL_image's loaders keep no shared state once
@@ -6,7 +6,7 @@
 // Dependencies: SDL2, SDL2_image. Needs no video driver.
 #pragma once
 
-#include "platform/web/PictureDecoder.h"
+#include "platform/pictures/PictureDecoder.h"
 
 namespace pellmoor::sdl {
 

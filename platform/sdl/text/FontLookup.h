@@ -1,5 +1,5 @@
-// Where the game's font files are. On a desktop fontconfig picks them (FontLookup.cpp); a platform
-// that ships its fonts beside the game provides these from its own folder instead.
+// Where the game's font files are. On a desktop fontconfig picks them (FontLookup.desktop.cpp); the
+// page ships its fonts beside the game and names them (FontLookup.browser.cpp).
 // Dependencies: none in this header.
 #pragma once
 

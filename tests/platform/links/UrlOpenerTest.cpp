@@ -1,4 +1,4 @@
-#include "platform/web/UrlOpener.h"
+#include "platform/links/UrlOpener.h"
 
 #include "tests/support/TestEngine.h"
 

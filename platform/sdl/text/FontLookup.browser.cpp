@@ -1,4 +1,5 @@
 // The page's fonts: the game ships its two faces in the preloaded files, so the lookup is a name.
+// Built for the browser only; the desktop's is FontLookup.desktop.cpp.
 #include "platform/sdl/text/FontLookup.h"
 
 namespace pellmoor::sdl {

@@ -1,5 +1,6 @@
 // libcurl transfers for the remote parameters, one easy handle per fetch on a pool worker.
 // Limits: no retries, no redirects off http(s), TLS always verified. Dependencies: libcurl.
+// Built for the desktop only: the page fetches through fetch() (platform/browser/FetchRemoteConfig.h).
 #include "platform/remote_config/CurlRemoteConfig.h"
 
 #include "engine/core/ServiceCalls.h"

@@ -8,7 +8,7 @@
 #pragma once
 
 #include "engine/core/Routine.h"
-#include "platform/web/RuntimeSprites.h"
+#include "platform/pictures/RuntimeSprites.h"
 
 #include <memory>
 #include <string>

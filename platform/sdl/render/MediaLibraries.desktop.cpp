@@ -1,5 +1,6 @@
 // SDL_image and SDL_ttf loaded on first use (MediaLibraries.h). Dependencies: SDL2, and SDL2_image
 // and SDL2_ttf at run time.
+// Built for the desktop only; the page's is MediaLibraries.browser.cpp.
 #include "platform/sdl/render/MediaLibraries.h"
 
 #include "engine/io/DynamicLibrary.h"

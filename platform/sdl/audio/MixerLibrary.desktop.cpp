@@ -1,4 +1,5 @@
 // SDL_mixer loaded on first use (MixerLibrary.h). Dependencies: SDL2, SDL2_mixer at run time.
+// Built for the desktop only; the page's is MixerLibrary.browser.cpp.
 #include "platform/sdl/audio/MixerLibrary.h"
 
 #include "engine/io/DynamicLibrary.h"

@@ -1,6 +1,7 @@
 // The desktop's font lookup (FontLookup.h): fontconfig's choice for a family and weight or for colour
 // emoji, and its configuration read on a thread of its own while the window starts.
 // Dependencies: fontconfig, at run time.
+// Built for the desktop only; the page's is FontLookup.browser.cpp.
 #include "platform/sdl/text/FontLookup.h"
 
 #include "engine/io/DynamicLibrary.h"

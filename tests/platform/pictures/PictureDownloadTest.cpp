@@ -2,10 +2,10 @@
 // The picture download against loopback servers and local files, decoded by the window layer's
 // SDL_image decoder, as the app wires it.
 #include "engine/core/ServiceCalls.h"
+#include "platform/pictures/CurlPictureDownloader.h"
 #include "platform/sdl/render/SdlPictureDecoder.h"
-#include "platform/web/CurlPictureDownloader.h"
+#include "tests/platform/pictures/PictureSamples.h"
 #include "tests/platform/remote_config/support/LoopbackServer.h"
-#include "tests/platform/web/PictureSamples.h"
 #include "tests/support/TestEngine.h"
 
 #include <SDL.h>

@@ -1,5 +1,6 @@
 // SDL_mixer linked into the page: the same table the desktop fills from the shared library, filled
 // from the functions themselves, so the audio backend is one piece of code for both.
+// Built for the browser only; the desktop's is MixerLibrary.desktop.cpp.
 #include "platform/sdl/audio/MixerLibrary.h"
 
 namespace pellmoor::sdl {

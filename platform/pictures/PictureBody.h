@@ -4,8 +4,8 @@
 // Dependencies: PictureDecoder.h.
 #pragma once
 
-#include "platform/web/PictureDecoder.h"
-#include "platform/web/PictureDownloader.h"
+#include "platform/pictures/PictureDecoder.h"
+#include "platform/pictures/PictureDownloader.h"
 
 #include <cstddef>
 #include <string>

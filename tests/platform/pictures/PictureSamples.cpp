@@ -1,4 +1,4 @@
-#include "tests/platform/web/PictureSamples.h"
+#include "tests/platform/pictures/PictureSamples.h"
 
 #include <algorithm>
 #include <array>

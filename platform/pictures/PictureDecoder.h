@@ -9,7 +9,7 @@
 // Dependencies: the standard library.
 #pragma once
 
-#include "platform/web/RuntimeSprites.h"
+#include "platform/pictures/RuntimeSprites.h"
 
 #include <optional>
 #include <string>

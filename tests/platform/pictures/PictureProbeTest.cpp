@@ -1,8 +1,8 @@
 // What a downloaded body is taken for before any decoder sees it, and where a picture address may
 // lead: the checks that keep outside input from costing memory or reaching local files.
-#include "platform/web/CurlPictureDownloader.h"
-#include "platform/web/PictureDecoder.h"
-#include "tests/platform/web/PictureSamples.h"
+#include "platform/pictures/CurlPictureDownloader.h"
+#include "platform/pictures/PictureDecoder.h"
+#include "tests/platform/pictures/PictureSamples.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,6 @@
 // The worker pool's threads: first in, first out, draining the queue before they end.
 // Dependencies: the standard library only.
+// Built for the desktop only: the page has no threads, and nothing there starts a pool.
 #include "platform/remote_config/WorkerPool.h"
 
 #include <algorithm>

@@ -1,6 +1,6 @@
 // Turning a downloaded body into the game's texture, under the downloaders' limits.
 // Dependencies: the picture probe and a decoder (PictureDecoder.h).
-#include "platform/web/PictureBody.h"
+#include "platform/pictures/PictureBody.h"
 
 #include <cctype>
 

@@ -1,5 +1,6 @@
 // SDL_image and SDL_ttf linked into the page: the same tables the desktop fills from the shared
 // libraries, filled from the functions themselves, so the renderer is one piece of code for both.
+// Built for the browser only; the desktop's is MediaLibraries.desktop.cpp.
 #include "platform/sdl/render/MediaLibraries.h"
 
 namespace pellmoor::sdl {

@@ -1,6 +1,6 @@
 // Header probes for PictureDecoder.h. Every read is bounds-checked against the body: a download is
 // outside input and may be cut short or made up anywhere.
-#include "platform/web/PictureDecoder.h"
+#include "platform/pictures/PictureDecoder.h"
 
 #include "engine/io/NumberText.h"
 

@@ -1,12 +1,13 @@
 // libcurl transfers, address checks and decoding for CurlPictureDownloader.h. Dependencies: libcurl.
-#include "platform/web/CurlPictureDownloader.h"
+// Built for the desktop only: the page downloads through fetch() (platform/browser/FetchPictureDownloader.h).
+#include "platform/pictures/CurlPictureDownloader.h"
 
 #include "engine/core/ServiceCalls.h"
 #include "engine/io/AtomicFile.h"
 #include "engine/io/Log.h"
 #include "engine/io/Utf8.h"
 #include "platform/curl/CurlLibrary.h"
-#include "platform/web/PictureBody.h"
+#include "platform/pictures/PictureBody.h"
 
 #include <algorithm>
 #include <atomic>

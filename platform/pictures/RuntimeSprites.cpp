@@ -1,4 +1,4 @@
-#include "platform/web/RuntimeSprites.h"
+#include "platform/pictures/RuntimeSprites.h"
 
 namespace pellmoor {
 

@@ -13,8 +13,8 @@
 // Dependencies: libcurl; a PictureDecoder; the engine's service-call record.
 #pragma once
 
-#include "platform/web/PictureDecoder.h"
-#include "platform/web/PictureDownloader.h"
+#include "platform/pictures/PictureDecoder.h"
+#include "platform/pictures/PictureDownloader.h"
 
 #include <chrono>
 #include <cstddef>
