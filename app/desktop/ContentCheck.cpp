@@ -1,4 +1,4 @@
-#include "app/ContentCheck.h"
+#include "app/desktop/ContentCheck.h"
 
 #include "engine/io/JsonText.h"
 #include "engine/io/Log.h"

@@ -1,7 +1,8 @@
-// pellmoor: picks the window or the headless front end and wires the game into the engine.
-#include "app/CommandLine.h"
-#include "app/ContentCheck.h"
-#include "app/StandIns.h"
+// pellmoor: the window or the headless front end, picked by the command line, over the launch
+// wiring both programs share (app/launch/Launch.h).
+#include "app/desktop/ContentCheck.h"
+#include "app/launch/CommandLine.h"
+#include "app/launch/Launch.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchTimeline.h"
@@ -10,11 +11,9 @@
 #include "engine/io/Utf8.h"
 #include "game/Game.h"
 #include "game/content/Content.h"
-#include "platform/links/UrlOpener.h"
 #include "platform/pictures/CurlPictureDownloader.h"
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
-#include "platform/sdl/render/SdlPictureDecoder.h"
 #include "platform/sdl/render/SoftwareCanvas.h"
 #include "platform/sdl/window/GameWindow.h"
 #include "platform/sdl/window/PreferredLocale.h"
@@ -24,10 +23,8 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <functional>
 #include <future>
 #include <memory>
-#include <random>
 
 using namespace pellmoor;
 
@@ -75,48 +72,38 @@ int main(int argc, char** argv) {
         return 2;
     }
 
-    EngineOptions engineOptions;
-    engineOptions.dataDir = options.dataDir;
-    engineOptions.seed = options.seedGiven ? options.seed : std::random_device{}();
-    Engine engine(engineOptions);
-    RegisterGame(engine, *content.content);
-    // After the engine, so it goes first: its workers write to the engine's log.
-    CurlRemoteConfigOptions remoteOptions;
-    remoteOptions.source = options.remoteConfig.empty()
-                               ? FileUrlFromPath(std::filesystem::path(contentDir) / "remote-config.json")
-                               : options.remoteConfig;
-    remoteOptions.calls = &engine.ServiceCalls();
-    remoteOptions.log = &engine.GetLog();
-    // Relative picture addresses among the remote parameters resolve against where they came from.
-    const std::string remoteSource = remoteOptions.source;
-    CurlRemoteConfig remoteConfig(std::move(remoteOptions));
-    engine.Provide<RemoteConfigService>(&remoteConfig);
-    // The language the game starts in and the clock the comments are dated by.
     // The window asks SDL for the player's language; the driver and tests name it.
     const std::string locale =
         options.deviceLanguage.empty() && !options.headless ? sdl::PreferredLocale() : options.deviceLanguage;
-    RecordingUrlOpener urlOpener(engine);
-    engine.Provide<UrlOpener>(&urlOpener);
+    const std::string remoteSource =
+        options.remoteConfig.empty()
+            ? FileUrlFromPath(std::filesystem::path(contentDir) / "remote-config.json")
+            : options.remoteConfig;
+    LaunchParts parts;
+    parts.remoteConfig = [&](Engine& engine) {
+        CurlRemoteConfigOptions remoteOptions;
+        remoteOptions.source = remoteSource;
+        remoteOptions.calls = &engine.ServiceCalls();
+        remoteOptions.log = &engine.GetLog();
+        return std::make_unique<CurlRemoteConfig>(std::move(remoteOptions));
+    };
     // The share sheet copies to the window's clipboard, or to a recording one headless.
-    RecordingClipboard recordingClipboard(&engine.ServiceCalls());
-    sdl::SdlClipboard windowClipboard(engine.GetLog());
-    StandIns standIns(engine, platform, locale, ParseLocalDateTime(options.clock),
-                      options.headless ? static_cast<Clipboard&>(recordingClipboard)
-                                       : static_cast<Clipboard&>(windowClipboard));
-    // The cross-promotion's picture download, whose pictures the renderers find by name.
-    const sdl::SdlPictureDecoder pictureDecoder;
-    CurlPictureDownloaderOptions pictureOptions;
-    pictureOptions.baseUrl = remoteSource == "none" ? std::string() : remoteSource;
-    pictureOptions.decoder = &pictureDecoder;
-    pictureOptions.calls = &engine.ServiceCalls();
-    CurlPictureDownloader pictures(std::move(pictureOptions));
-    engine.Provide<PictureDownloader>(&pictures);
-    // Teardown hooks still call these services (the ad managers let go of their network), so every
-    // object goes while the services above still exist.
-    struct ShutDownFirst {
-        Engine& engine;
-        ~ShutDownFirst() { engine.Shutdown(); }
-    } shutDownFirst{engine};
+    parts.clipboard = [&](Engine& engine) -> std::unique_ptr<Clipboard> {
+        if (options.headless) {
+            return std::make_unique<RecordingClipboard>(&engine.ServiceCalls());
+        }
+        return std::make_unique<sdl::SdlClipboard>(engine.GetLog());
+    };
+    parts.pictures = [&](Engine& engine, const PictureDecoder& decoder) {
+        CurlPictureDownloaderOptions pictureOptions;
+        // Relative picture addresses among the remote parameters resolve against where they came from.
+        pictureOptions.baseUrl = remoteSource == "none" ? std::string() : remoteSource;
+        pictureOptions.decoder = &decoder;
+        pictureOptions.calls = &engine.ServiceCalls();
+        return std::make_unique<CurlPictureDownloader>(std::move(pictureOptions));
+    };
+    Launch launch(options, options.dataDir, *content.content, platform, locale, std::move(parts));
+    Engine& engine = launch.GetEngine();
 
     MarkLaunchStep("services");
     // The window goes up before the first scene is built, so its audio sources find the mixer.

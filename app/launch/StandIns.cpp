@@ -1,5 +1,5 @@
 // One wiring of the stand-in services for every front end (StandIns.h).
-#include "app/StandIns.h"
+#include "app/launch/StandIns.h"
 
 #include "engine/core/Engine.h"
 

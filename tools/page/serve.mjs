@@ -1,6 +1,6 @@
 // A static server for the page on 127.0.0.1: the right types (the .wasm one lets the browser compile
 // while it downloads), compression as a web server would send it, and no caching, so a rebuilt page
-// is what the next load sees. `node platform/browser/serve.mjs build/web [port]` serves a folder;
+// is what the next load sees. `node tools/page/serve.mjs build/web [port]` serves a folder;
 // the browser tests import startServer and add answers of their own.
 import { createServer } from "node:http";
 import { readdir, readFile, stat } from "node:fs/promises";

@@ -1,6 +1,6 @@
 // The card-fit refusal of the content check, measured with the game's own faces: the longest text a
 // card takes passes, a longer one is named by file and pointer.
-#include "app/ContentCheck.h"
+#include "app/desktop/ContentCheck.h"
 
 #include "engine/io/Log.h"
 #include "platform/sdl/text/FontLibrary.h"
