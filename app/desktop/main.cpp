@@ -15,6 +15,7 @@
 #include "platform/remote_config/CurlRemoteConfig.h"
 #include "platform/remote_config/RemoteDocument.h"
 #include "platform/sdl/render/SoftwareCanvas.h"
+#include "platform/sdl/window/DisplayStartup.h"
 #include "platform/sdl/window/GameWindow.h"
 #include "platform/sdl/window/PreferredLocale.h"
 #include "platform/sdl/window/SdlClipboard.h"

@@ -1,15 +1,13 @@
 // The window front end of GameWindow.h: opening, the per-frame loop, text input, F12.
 // Dependencies: SDL2 video and events, the font lookup (started early, beside SDL); the renderer, audio
 // and input parts of this folder.
-// Sections: video hints, SDL's X11 libraries and the GPU check; screenshots' names; start-up
-// helpers (the compose table, the session bus, the early display); Open (window, renderer, caches,
-// audio, the render hook); geometry and text input; the frame (events, injected input, stepping,
-// pacing); screenshots and canvas mapping.
+// Sections: screenshots' names; Open (video, window, renderer, caches, audio, the render hook);
+// geometry and text input; the frame (events, injected input, stepping, pacing); screenshots and
+// canvas mapping. The display's start-up is DisplayStartup.cpp's.
 #include "platform/sdl/window/GameWindow.h"
 
 #include "engine/core/Engine.h"
 #include "engine/core/LaunchTimeline.h"
-#include "engine/io/DynamicLibrary.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "platform/sdl/audio/MixerLibrary.h"
@@ -19,133 +17,19 @@
 #include "platform/sdl/render/SceneRenderer.h"
 #include "platform/sdl/render/SoftwareCanvas.h"
 #include "platform/sdl/text/FontLookup.h"
+#include "platform/sdl/window/DisplayStartup.h"
 #include "platform/sdl/window/FramePacer.h"
 #include "platform/sdl/window/InputTranslator.h"
 
 #include <SDL.h>
 #include <ctime>
 #include <filesystem>
-#include <iterator>
-#include <unistd.h>
 #include <utility>
 #include <vector>
 
 namespace pellmoor::sdl {
 
 namespace {
-constexpr Uint32 kVideoSubsystems = SDL_INIT_VIDEO | SDL_INIT_EVENTS | SDL_INIT_TIMER;
-
-// Video started by EarlyDisplay and not yet taken over by a window. Main thread only, like SDL video.
-bool g_EarlyVideo = false;
-
-// Whether the screen is kept from blanking while the game runs: SDL's default, unless the player's
-// environment lets the screen saver run. Read once, before SetVideoHints() replaces the hint.
-bool KeepsScreenOn() {
-    static const bool keep = !SDL_GetHintBoolean(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, SDL_FALSE);
-    return keep;
-}
-
-// Read when video starts, so set before it, whoever starts it.
-void SetVideoHints() {
-    // Holding the screen saver off goes through the desktop's session bus, which costs the launch
-    // loading D-Bus and connecting; the first frame does not wait for it (RunFrame holds it off).
-    if (KeepsScreenOn()) {
-        SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    }
-#ifdef SDL_HINT_APP_NAME
-    SDL_SetHint(SDL_HINT_APP_NAME, GameWindow::kTitle);
-#endif
-    // The mobile back key reaches the game instead of closing the activity.
-    SDL_SetHint(SDL_HINT_ANDROID_TRAP_BACK_BUTTON, "1");
-#ifdef SDL_HINT_IME_SHOW_UI
-    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
-#endif
-}
-
-// SDL's X11 driver opens libX11 and its extensions as it starts (their names are in SDL's own
-// configuration). Opened here first, before the font lookup's warm-up opens fontconfig and FreeType
-// on its thread, they load with the dynamic linker to themselves, about twice as fast; SDL then
-// finds them open.
-void OpenX11Libraries() {
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC
-    const char* display = SDL_getenv("DISPLAY");
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (display == nullptr || display[0] == '\0' ||
-        (driver != nullptr && SDL_strncasecmp(driver, "x11", 3) != 0)) {
-        return;
-    }
-    static const char* const kNames[] = {
-        SDL_VIDEO_DRIVER_X11_DYNAMIC,
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XEXT
-        SDL_VIDEO_DRIVER_X11_DYNAMIC_XEXT,
-#endif
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XCURSOR
-        SDL_VIDEO_DRIVER_X11_DYNAMIC_XCURSOR,
-#endif
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XINPUT2
-        SDL_VIDEO_DRIVER_X11_DYNAMIC_XINPUT2,
-#endif
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XFIXES
-        SDL_VIDEO_DRIVER_X11_DYNAMIC_XFIXES,
-#endif
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XRANDR
-        SDL_VIDEO_DRIVER_X11_DYNAMIC_XRANDR,
-#endif
-#ifdef SDL_VIDEO_DRIVER_X11_DYNAMIC_XSS
-        SDL_VIDEO_DRIVER_X11_DYNAMIC_XSS,
-#endif
-    };
-    static std::vector<DynamicLibrary> opened;
-    if (opened.empty()) {
-        opened.reserve(std::size(kNames));
-        for (const char* name : kNames) {
-            opened.emplace_back(name);
-        }
-    }
-#endif
-}
-
-// Whether the machine has a GPU device node at all. Without one GL can only be emulated on the CPU,
-// and even loading it to find that out costs tens of megabytes, so the window goes straight to the
-// software renderer.
-bool HasGpuDevice() {
-#ifdef __linux__
-    std::error_code ec;
-    for (const auto& entry : std::filesystem::directory_iterator("/dev/dri", ec)) {
-        if (entry.path().filename().string().rfind("renderD", 0) == 0) {
-            return true;
-        }
-    }
-    return false;
-#else
-    return true;
-#endif
-}
-
-// The GL renderer's device when it is a CPU rasteriser (Mesa's llvmpipe and kin, as on a machine with
-// no GPU or a virtual display), else empty.
-std::string EmulatedGpuName(SDL_Renderer* renderer) {
-    SDL_RendererInfo info{};
-    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr ||
-        SDL_strncmp(info.name, "opengl", 6) != 0) {
-        return {};
-    }
-    using GetString = const unsigned char* (*)(unsigned int);
-    constexpr unsigned int kGlRenderer = 0x1F01;
-    auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
-    const unsigned char* name = getString != nullptr ? getString(kGlRenderer) : nullptr;
-    if (name == nullptr) {
-        return {};
-    }
-    const std::string device(reinterpret_cast<const char*>(name));
-    for (const char* cpu : {"llvmpipe", "softpipe", "Software Rasterizer", "SWR"}) {
-        if (device.find(cpu) != std::string::npos) {
-            return device;
-        }
-    }
-    return {};
-}
-
 std::string ScreenshotName(const std::string& folder) {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
@@ -203,11 +87,7 @@ struct GameWindow::State {
             SDL_DestroyWindow(window);
         }
         if (videoStarted) {
-            SDL_QuitSubSystem(kVideoSubsystems);
-            // The last one out shuts SDL down whole, which also closes its D-Bus connection.
-            if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-                SDL_Quit();
-            }
+            QuitWindowVideo();
         }
     }
 };
@@ -222,72 +102,17 @@ GameWindow::~GameWindow() {
     }
 }
 
-void KeepComposeTableIn(const std::string& folder) {
-    if (folder.empty() || SDL_getenv("XCOMPOSECACHE") != nullptr || geteuid() == 0) {
-        return;
-    }
-    // The X library only uses a folder of the player's own that nobody else may write to.
-    std::error_code ec;
-    std::filesystem::create_directories(folder, ec);
-    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::replace, ec);
-    if (!ec) {
-        setenv("XCOMPOSECACHE", folder.c_str(), 0);
-    }
-}
-
-void AvoidSessionBusLaunch() {
-    if (SDL_getenv("DBUS_SESSION_BUS_ADDRESS") != nullptr) {
-        return;
-    }
-    const char* runtime = SDL_getenv("XDG_RUNTIME_DIR");
-    std::error_code ec;
-    if (runtime != nullptr && std::filesystem::exists(std::filesystem::path(runtime) / "bus", ec)) {
-        return;
-    }
-    setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null/no-session-bus", 0);
-}
-
-EarlyDisplay::EarlyDisplay(bool wanted) {
-    if (!wanted || g_EarlyVideo) {
-        return;
-    }
-    SetVideoHints();
-    OpenX11Libraries();
-    LoadMixerAhead();
-    const FontLookupWarmUp fontLookup;
-    // A failure is left for Open() to meet again and report.
-    g_EarlyVideo = SDL_InitSubSystem(kVideoSubsystems) == 0;
-}
-
-EarlyDisplay::~EarlyDisplay() {
-    if (g_EarlyVideo) {
-        // No window took the display over (the launch stopped before one opened).
-        g_EarlyVideo = false;
-        SDL_QuitSubSystem(kVideoSubsystems);
-        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
-            SDL_Quit();
-        }
-    }
-}
-
 std::optional<std::string> GameWindow::Open() {
     State& s = *m_State;
-    SetVideoHints();
-    if (!g_EarlyVideo) {
-        AvoidSessionBusLaunch(); // before the helper threads below
-        OpenX11Libraries();
-    }
+    PrepareWindowVideo();
     LoadMixerAhead();
     LoadMediaAhead();
     // Fontconfig reads its whole configuration and font cache on first use, for about as long as SDL
     // takes to reach the display and open its input method; both happen at once, and the renderer's
     // font lookup below finds fontconfig ready. Waited for when it goes out of scope, on every return.
     FontLookupWarmUp fontLookup;
-    if (g_EarlyVideo) {
-        g_EarlyVideo = false; // this window's now, and it quits the subsystem when it closes
-    } else if (SDL_InitSubSystem(kVideoSubsystems) != 0) {
-        return std::string("cannot start SDL video: ") + SDL_GetError();
+    if (auto error = StartWindowVideo()) {
+        return error;
     }
     s.videoStarted = true;
     // SDL starts with text input on; the keyboard only types while a field is focused. Stopped before
@@ -302,47 +127,20 @@ std::optional<std::string> GameWindow::Open() {
         SDL_getenv("SDL_VIDEODRIVER") == nullptr) {
         return "no display to open a window on (video driver \"" + videoDriver + "\")";
     }
-    // A window made for one kind of drawing and then given a renderer of another is torn down and
-    // made again by SDL; where GL is asked for by name, the window is made for it at once.
-    const char* driverHint = SDL_GetHint(SDL_HINT_RENDER_DRIVER);
-    const bool glAskedFor = driverHint != nullptr && SDL_strncmp(driverHint, "opengl", 6) == 0;
-    s.window = SDL_CreateWindow(
-        kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.width, m_Options.height,
-        SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | (glAskedFor ? SDL_WINDOW_OPENGL : 0));
+    s.window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, m_Options.width,
+                                m_Options.height,
+                                SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | WindowFlagsForRenderer());
     if (s.window == nullptr) {
         return std::string("cannot open a window: ") + SDL_GetError();
     }
     SDL_SetWindowMinimumSize(s.window, 180, 320);
     MarkLaunchStep("window");
-    const bool chosenByUser = driverHint != nullptr;
-    if (!chosenByUser && !HasGpuDevice()) {
-        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    } else {
-        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
-    }
-    std::string emulated;
-    if (s.renderer != nullptr && !chosenByUser) {
-        emulated = EmulatedGpuName(s.renderer);
-        if (!emulated.empty()) {
-            // A GPU emulated on the CPU costs several times what SDL's own software renderer does for
-            // the same picture, in time and memory; presenting its surface needs no GL either.
-            SDL_DestroyRenderer(s.renderer);
-            s.renderer = nullptr;
-            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-        }
-    }
-    if (s.renderer == nullptr) {
-        s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    s.renderer = CreateWindowRenderer(s.window, s.rendererName);
     if (s.renderer == nullptr) {
         return std::string("cannot create a renderer: ") + SDL_GetError();
     }
     SDL_RendererInfo info{};
     SDL_GetRendererInfo(s.renderer, &info);
-    s.rendererName = info.name != nullptr ? info.name : "unknown";
-    if (!emulated.empty()) {
-        s.rendererName += " (instead of " + emulated + ")";
-    }
     // The software renderer presents by copying to the window, which never waits for the display.
     s.vsync = (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0 && SDL_strcmp(info.name, "software") != 0;
     s.pacer = std::make_unique<FramePacer>(s.vsync);
@@ -367,53 +165,7 @@ std::optional<std::string> GameWindow::Open() {
     m_Engine.SetAudioBackend(std::move(audio));
     MarkLaunchStep("audio");
 
-    m_Engine.SetRenderHook([this] {
-        State& st = *m_State;
-        if (st.hidden) {
-            return;
-        }
-        // A frame that would draw what the window already shows is not drawn: a still screen costs
-        // one walk of its objects instead of a repaint, sixty times a second.
-        const std::uint64_t signature = FrameSignature(m_Engine, st.mapping, &st.walk);
-        if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
-            if (m_Options.warmHidden) {
-                WarmWhileStill();
-            }
-            return;
-        }
-        const bool first = st.framesPresented == 0;
-        if (first) {
-            MarkLaunchStep("first-frame-logic");
-        }
-        if (st.redrawNeeded) {
-            st.scene->Invalidate();
-        }
-        st.scene->Draw(m_Engine, st.mapping, &st.walk);
-        if (first) {
-            MarkLaunchStep("first-frame-drawn");
-        }
-        if (st.capture) {
-            int w = 0;
-            int h = 0;
-            SDL_GetRendererOutputSize(st.renderer, &w, &h);
-            PixelImage image;
-            image.width = w;
-            image.height = h;
-            image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
-            if (SDL_RenderReadPixels(st.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(),
-                                     w * 4) == 0) {
-                st.captured = std::move(image);
-            }
-        }
-        SDL_RenderPresent(st.renderer);
-        st.presented = true;
-        st.shownSignature = signature;
-        st.redrawNeeded = false;
-        ++st.framesPresented;
-        if (first) {
-            MarkLaunchStep("first-frame-presented");
-        }
-    });
+    m_Engine.SetRenderHook([this] { DrawAndPresent(); });
     int pixelsW = 0;
     int pixelsH = 0;
     SDL_GetRendererOutputSize(s.renderer, &pixelsW, &pixelsH);
@@ -422,6 +174,54 @@ std::optional<std::string> GameWindow::Open() {
                            std::to_string(pixelsH) + " pixels) on " + videoDriver + ", renderer " +
                            s.rendererName + (s.vsync ? " with vsync" : " without vsync"));
     return std::nullopt;
+}
+
+void GameWindow::DrawAndPresent() {
+    State& st = *m_State;
+    if (st.hidden) {
+        return;
+    }
+    // A frame that would draw what the window already shows is not drawn: a still screen costs
+    // one walk of its objects instead of a repaint, sixty times a second.
+    const std::uint64_t signature = FrameSignature(m_Engine, st.mapping, &st.walk);
+    if (!st.capture && !st.redrawNeeded && signature == st.shownSignature) {
+        if (m_Options.warmHidden) {
+            WarmWhileStill();
+        }
+        return;
+    }
+    const bool first = st.framesPresented == 0;
+    if (first) {
+        MarkLaunchStep("first-frame-logic");
+    }
+    if (st.redrawNeeded) {
+        st.scene->Invalidate();
+    }
+    st.scene->Draw(m_Engine, st.mapping, &st.walk);
+    if (first) {
+        MarkLaunchStep("first-frame-drawn");
+    }
+    if (st.capture) {
+        int w = 0;
+        int h = 0;
+        SDL_GetRendererOutputSize(st.renderer, &w, &h);
+        PixelImage image;
+        image.width = w;
+        image.height = h;
+        image.rgba.resize(static_cast<size_t>(w) * static_cast<size_t>(h) * 4);
+        if (SDL_RenderReadPixels(st.renderer, nullptr, SDL_PIXELFORMAT_RGBA32, image.rgba.data(), w * 4) ==
+            0) {
+            st.captured = std::move(image);
+        }
+    }
+    SDL_RenderPresent(st.renderer);
+    st.presented = true;
+    st.shownSignature = signature;
+    st.redrawNeeded = false;
+    ++st.framesPresented;
+    if (first) {
+        MarkLaunchStep("first-frame-presented");
+    }
 }
 
 void GameWindow::RefreshGeometry() {

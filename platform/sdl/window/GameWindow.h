@@ -57,34 +57,6 @@ struct WindowOptions {
     bool damageRepaint = true;
 };
 
-// Lets the X input method keep its parsed compose table (the locale's dead keys and composed
-// characters, about half a megabyte of text read as it opens, when a field first wants the
-// keyboard) in `folder` between launches, unless the player's environment already names a place.
-// The X library keeps none for the superuser, so nothing is set up then. Call before any other
-// thread starts: it sets an environment variable.
-void KeepComposeTableIn(const std::string& folder);
-
-// With no session bus at all (no DBUS_SESSION_BUS_ADDRESS and no $XDG_RUNTIME_DIR/bus), libdbus
-// would fork a helper to start one for the display when SDL asks for it: a fork while the launch's
-// other threads run, and a daemon left behind with nothing on it the game could talk to (an input
-// method or screensaver service needs the desktop's own bus). This names an address that cannot be
-// reached instead, so SDL goes on without D-Bus at once. Call before any other thread starts: it
-// sets an environment variable.
-void AvoidSessionBusLaunch();
-
-// Starts SDL's video (the display connection and its input method, the slowest part of opening a
-// window) before the window is wanted, so the launch can check its content meanwhile on another
-// thread; the first GameWindow::Open() takes it over. Nothing shows until Open(). A failure here is
-// silent: Open() tries again and reports it. Gone with this object if no window took it over. Main
-// thread only.
-class EarlyDisplay {
-public:
-    explicit EarlyDisplay(bool wanted);
-    ~EarlyDisplay();
-    EarlyDisplay(const EarlyDisplay&) = delete;
-    EarlyDisplay& operator=(const EarlyDisplay&) = delete;
-};
-
 class GameWindow {
 public:
     static constexpr const char* kTitle = "Pellmoor";
@@ -130,6 +102,9 @@ public:
 
 private:
     struct State;
+    // The engine's render step: draws and presents the frame unless it would show what the window
+    // already does.
+    void DrawAndPresent();
     void RefreshGeometry();
     void WarmWhileStill();
     void SyncTextInput();
