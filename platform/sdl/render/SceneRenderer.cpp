@@ -1,8 +1,9 @@
-// Draws the UI walk for SceneRenderer.h: images, labels, input fields, clips. Dependencies: SDL2
-// and the caches of this folder.
-// Sections: geometry helpers (pixels, fades, intersections, alignment); clips; the frame (Draw);
-// mask layers (targets, painting into a layer, pushing and popping masks); prefetching the first
-// pictures; covering the canvas; objects and images; labels (placing and drawing text blocks).
+// Draws the UI walk for SceneRenderer.h: images, labels, input fields, clips. Dependencies: SDL2,
+// the caches of this folder and the renderer's parts (the occlusion plan, the damage tracker, the
+// mask compositor).
+// Sections: small helpers (fades, alignment, text requests); the frame (Draw: plan, damage, paint,
+// remember); measuring and copying; the base; prefetching and warming; objects and images; labels
+// (placing and drawing text blocks); input fields.
 #include "platform/sdl/render/SceneRenderer.h"
 
 #include "engine/core/Engine.h"
@@ -13,10 +14,10 @@
 #include "engine/ui/Widgets.h"
 #include "platform/pictures/RuntimeSprites.h"
 #include "platform/sdl/render/FrameSignature.h"
+#include "platform/sdl/render/OcclusionPlan.h"
 
 #include <SDL.h>
 #include <algorithm>
-#include <array>
 #include <cmath>
 #include <utility>
 
@@ -31,93 +32,13 @@ constexpr float kCaretWidth = 3.0f;
 // The window skips frames that would look the same, so it must know the blink too.
 constexpr double kCaretHalfPeriod = kCaretBlinkHalfPeriod;
 
-int ToPixels(float canvas, float scale) {
-    return std::max(0, static_cast<int>(std::lround(canvas * scale)));
-}
-
 std::uint8_t Fade(std::uint8_t alpha, float factor) {
     return static_cast<std::uint8_t>(
         std::clamp(std::lround(alpha * std::clamp(factor, 0.0f, 1.0f)), 0L, 255L));
 }
 
-std::optional<RectF> Intersect(const RectF& a, const RectF& b) {
-    const float x0 = std::max(a.x, b.x);
-    const float y0 = std::max(a.y, b.y);
-    const float x1 = std::min(a.x + a.w, b.x + b.w);
-    const float y1 = std::min(a.y + a.h, b.y + b.h);
-    if (x1 <= x0 || y1 <= y0) {
-        return std::nullopt;
-    }
-    return RectF{x0, y0, x1 - x0, y1 - y0};
-}
-
 float AlignOffset(float free, int align) {
     return align == 0 ? 0.0f : align == 1 ? free * 0.5f : free;
-}
-
-// Where an image can put pixels: its box, grown by the anti-aliasing pad of a shape, or for a turned
-// image the square its turning sweeps.
-RectF ImageBounds(const RectF& box, float rotation) {
-    constexpr float kPad = 3.0f;
-    if (rotation == 0.0f) {
-        return {box.x - kPad, box.y - kPad, box.w + 2 * kPad, box.h + 2 * kPad};
-    }
-    const float side = std::hypot(box.w, box.h) + 2 * kPad;
-    const Vec2 c = box.Center();
-    return {c.x - side * 0.5f, c.y - side * 0.5f, side, side};
-}
-
-bool IsInside(const SceneObject& object, const SceneObject* ancestor) {
-    for (const SceneObject* node = object.Parent(); node != nullptr; node = node->Parent()) {
-        if (node == ancestor) {
-            return true;
-        }
-    }
-    return false;
-}
-
-void DestroyLayers(SDL_Texture*& layer, SDL_Texture*& composite) {
-    for (SDL_Texture** texture : {&layer, &composite}) {
-        if (*texture != nullptr) {
-            SDL_DestroyTexture(*texture);
-            *texture = nullptr;
-        }
-    }
-}
-
-// x / a by one multiply for every x a channel below can reach (255 * 255 + 127): with
-// m = ceil(2^32 / a), x * m >> 32 is x / a exactly while x * a < 2^32. The mask compositing
-// straightens every translucent pixel it lays over, three channels each.
-constexpr std::array<std::uint64_t, 256> kReciprocals = [] {
-    std::array<std::uint64_t, 256> reciprocals{};
-    for (std::uint64_t a = 1; a < reciprocals.size(); ++a) {
-        reciprocals[a] = ((std::uint64_t{1} << 32) + a - 1) / a;
-    }
-    return reciprocals;
-}();
-
-// Straight colour back out of a pixel painted over transparent black, which holds it multiplied
-// by its alpha, with the alpha scaled by `weight` / 255.
-std::uint32_t Reweighted(std::uint32_t premultiplied, int weight) {
-    const std::uint32_t a = premultiplied >> 24;
-    if (a == 0 || weight <= 0) {
-        return 0;
-    }
-    if (a == 255) {
-        // Most of a masked picture, and the divisions below would give back each channel and the
-        // weight as they are.
-        return static_cast<std::uint32_t>(std::min(weight, 255)) << 24 | (premultiplied & 0xFFFFFFu);
-    }
-    const std::uint64_t reciprocal = kReciprocals[a];
-    auto straight = [a, reciprocal](std::uint32_t c) {
-        return std::min<std::uint32_t>(255,
-                                       static_cast<std::uint32_t>(((c * 255 + a / 2) * reciprocal) >> 32));
-    };
-    const std::uint32_t r = straight((premultiplied >> 16) & 0xFF);
-    const std::uint32_t g = straight((premultiplied >> 8) & 0xFF);
-    const std::uint32_t b = straight(premultiplied & 0xFF);
-    const std::uint32_t weighted = (a * static_cast<std::uint32_t>(std::min(weight, 255)) + 127) / 255;
-    return weighted << 24 | r << 16 | g << 8 | b;
 }
 
 // What a label asks the text cache for, laid out in `layout` (canvas units) at `scale` pixels each,
@@ -140,16 +61,10 @@ TextRequest LabelRequest(const Label& label, const RectF& layout, float scale, f
 
 } // namespace
 
-struct SceneRenderer::Frame {
-    Engine& engine;
-    const CanvasMapping& mapping;
-    RectF canvasPixels;
-    double time;
-};
-
 SceneRenderer::SceneRenderer(SDL_Renderer* renderer, const std::string& contentDir, Log& log)
     : m_Renderer(renderer), m_Fonts(log), m_Text(renderer, m_Fonts),
-      m_Images(renderer, contentDir + "/images"), m_Shapes(renderer) {}
+      m_Images(renderer, contentDir + "/images"), m_Shapes(renderer), m_Clip(renderer),
+      m_Masks(renderer, m_Clip) {}
 
 SceneRenderer::~SceneRenderer() {
     DropTextures();
@@ -159,103 +74,29 @@ void SceneRenderer::DropTextures() {
     m_Text.Clear();
     m_Images.Clear();
     m_Shapes.Clear();
-    DestroyLayers(m_Layer, m_Composite);
+    m_Masks.DropLayers();
     Invalidate();
 }
 
-namespace {
-
-// Whole pixels as the clip rect takes them.
-SDL_Rect RoundedClip(const RectF& pixels) {
-    const int x0 = static_cast<int>(std::lround(pixels.x));
-    const int y0 = static_cast<int>(std::lround(pixels.y));
-    const int x1 = static_cast<int>(std::lround(pixels.x + pixels.w));
-    const int y1 = static_cast<int>(std::lround(pixels.y + pixels.h));
-    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-}
-
-SDL_Rect Overlap(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{};
-    if (SDL_IntersectRect(&a, &b, &out) == SDL_FALSE) {
-        return {0, 0, 0, 0};
-    }
-    return out;
-}
-
-SDL_Rect RoundedOut(const RectF& pixels) {
-    const int x0 = static_cast<int>(std::floor(pixels.x));
-    const int y0 = static_cast<int>(std::floor(pixels.y));
-    const int x1 = static_cast<int>(std::ceil(pixels.x + pixels.w));
-    const int y1 = static_cast<int>(std::ceil(pixels.y + pixels.h));
-    return {x0, y0, std::max(x1 - x0, 0), std::max(y1 - y0, 0)};
-}
-
-} // namespace
-
-void SceneRenderer::ApplyClip(const std::optional<RectF>& pixels) {
-    std::optional<ClipRect> wanted;
-    if (pixels) {
-        const SDL_Rect r = m_Damage ? Overlap(RoundedClip(*pixels), *m_Damage) : RoundedClip(*pixels);
-        wanted = ClipRect{r.x, r.y, r.w, r.h};
-    } else if (m_Damage) {
-        wanted = ClipRect{m_Damage->x, m_Damage->y, m_Damage->w, m_Damage->h};
-    }
-    if (wanted == m_Clip) {
-        return;
-    }
-    m_Clip = wanted;
-    const SDL_Rect rect = wanted ? SDL_Rect{wanted->x, wanted->y, wanted->w, wanted->h} : SDL_Rect{};
-    SDL_RenderSetClipRect(m_Renderer, wanted ? &rect : nullptr);
-}
-
-namespace {
-
-std::uint64_t Mix(std::uint64_t a, std::uint64_t b) {
-    std::uint64_t x = a ^ (b + 0x9E3779B97F4A7C15ull + (a << 6) + (a >> 2));
-    x ^= x >> 31;
-    x *= 0xBF58476D1CE4E5B9ull;
-    return x ^ (x >> 29);
-}
-
-bool Meets(const Footprint& f, const SDL_Rect& r) {
-    return !f.Empty() && f.x0 < r.x + r.w && r.x < f.x1 && f.y0 < r.y + r.h && r.y < f.y1;
-}
-
-bool Holds(const SDL_Rect& r, const Footprint& f) {
-    return f.x0 >= r.x && f.y0 >= r.y && f.x1 <= r.x + r.w && f.y1 <= r.y + r.h;
-}
-
-SDL_Rect Union(const SDL_Rect& a, const SDL_Rect& b) {
-    SDL_Rect out{};
-    SDL_UnionRect(&a, &b, &out);
-    return out;
-}
-
-} // namespace
-
 void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const FrameWalk* walk) {
-    m_Clip.reset();
-    m_Damage.reset();
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
+    m_Clip.Clear();
+    m_Clip.SetDamage(std::nullopt);
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-    const Frame frame{engine, mapping, mapping.CanvasInPixels(), engine.Time()};
+    const RenderFrame frame{engine, mapping, mapping.CanvasInPixels(), engine.Time()};
     // Downloaded pictures are drawn by name like content images.
     m_Images.SetRuntimeSprites(engine.Service<RuntimeSprites>());
     SDL_GetRendererOutputSize(m_Renderer, &m_TargetW, &m_TargetH);
+    m_Masks.BeginFrame(m_TargetW, m_TargetH);
     // Text textures for about two screens' area: what a screen and the next one need, rather than
     // every question's text of a long session held until the process ends.
     constexpr std::size_t kMinTextBytes = 2u << 20;
     m_Text.SetMaxBytes(std::max(kMinTextBytes, 2 * static_cast<std::size_t>(std::max(m_TargetW, 0)) *
                                                    static_cast<std::size_t>(std::max(m_TargetH, 0)) * 4));
-
-    // A software renderer pays for every layer of full-screen paint, and a screen's backdrop covers
-    // the canvas colour (a panel's backdrop the screen behind it) pixel for pixel. Painting starts
-    // at the last such cover, which leaves the picture exactly as it was.
     if (walk == nullptr || walk->digests.size() != walk->visits.size()) {
         m_Walk.visits.clear();
         m_Walk.digests.clear();
         engine.Ui().ForEachVisible([&](const UiVisit& visit) { m_Walk.visits.push_back(visit); });
-        if (m_DamageRepaint) {
+        if (m_Damage.Enabled()) {
             for (const UiVisit& visit : m_Walk.visits) {
                 m_Walk.digests.push_back(VisitDigest(visit, frame.time));
             }
@@ -263,59 +104,40 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
         walk = &m_Walk;
     }
     const std::vector<UiVisit>& visits = walk->visits;
-    std::size_t first = 0;
-    const RectF& c = frame.canvasPixels;
-    const bool wholePixels =
-        c.x == std::floor(c.x) && c.y == std::floor(c.y) && c.w == std::floor(c.w) && c.h == std::floor(c.h);
-    for (std::size_t i = visits.size(); m_Culling && wholePixels && i-- > 0;) {
-        if (CoversCanvas(frame, visits[i])) {
-            first = i;
-            break;
-        }
-    }
-    m_LastCulled = first;
+
+    // Plan: what covers what.
     // What lies under the cover decodes on workers meanwhile, so lifting it (the launch overlay over
     // the menu) costs no picture decode in that frame.
-    for (std::size_t i = 0; i < first; ++i) {
-        PrefetchSprite(mapping, visits[i]);
-    }
-    const bool covered =
-        first > 0 || (m_Culling && wholePixels && !visits.empty() && CoversCanvas(frame, visits[0]));
-    // A screen sliding in or out over the top or the bottom of the canvas hides a band of what lies
-    // beneath it, which is then painted only where it still shows. The widest band wins: the
-    // strips along a sliding screen's edges are such bands too.
-    std::size_t bandCover = first;
-    SDL_Rect uncovered{static_cast<int>(c.x), static_cast<int>(c.y), static_cast<int>(c.w),
-                       static_cast<int>(c.h)};
-    for (std::size_t i = first + 1; m_Culling && wholePixels && i < visits.size(); ++i) {
-        const std::optional<SDL_Rect> open = LeftUncovered(frame, visits[i]);
-        if (open && open->h < uncovered.h) {
-            bandCover = i;
-            uncovered = *open;
-        }
-    }
-    m_LastBandCulled = bandCover != first;
+    const OcclusionPlan plan = PlanOcclusion(frame, visits, m_Culling, m_Images,
+                                             [&](std::size_t i) { PrefetchSprite(mapping, visits[i]); });
+    m_LastCulled = plan.first;
+    m_LastBandCulled = plan.bandCover != plan.first;
 
-    DescribeDrawn(frame, visits, walk->digests.empty() ? nullptr : walk->digests.data(), first, covered);
-    const std::optional<std::vector<SDL_Rect>> damage = Damage(frame, visits, first);
+    // Damage: what changed since the picture the target holds.
+    m_Damage.Describe(frame, visits, walk->digests.empty() ? nullptr : walk->digests.data(), plan.first,
+                      plan.covered, m_TargetW, m_TargetH);
+    const auto measure = [&](std::size_t i) { return Probe(frame, visits[i]); };
+    const std::optional<std::vector<SDL_Rect>> damage =
+        m_Damage.Plan(frame, plan.first, m_TargetW, m_TargetH, measure);
+
+    // Paint: the base, then every planned object, the whole target or each damage rectangle.
     const auto paint = [&](const std::optional<SDL_Rect>& area) {
-        m_Damage = area;
-        PaintBase(frame, covered);
-        for (std::size_t i = first; i < visits.size(); ++i) {
-            const bool beneath = i < bandCover;
-            m_Damage = beneath ? std::optional<SDL_Rect>(area ? Overlap(*area, uncovered) : uncovered) : area;
-            PopMasksOutside(visits[i].object);
-            const bool shows = !beneath || (m_Damage->w > 0 && m_Damage->h > 0);
-            if (shows && (!area || Meets(m_Next[i - first + 1].footprint, *area))) {
+        m_Clip.SetDamage(area);
+        PaintBase(frame, plan.covered);
+        for (std::size_t i = plan.first; i < visits.size(); ++i) {
+            const bool beneath = i < plan.bandCover;
+            m_Clip.SetDamage(
+                beneath ? std::optional<SDL_Rect>(area ? Overlap(*area, plan.uncovered) : plan.uncovered)
+                        : area);
+            m_Masks.PopMasksOutside(visits[i].object);
+            const bool shows = !beneath || (m_Clip.Damage()->w > 0 && m_Clip.Damage()->h > 0);
+            if (shows && (!area || m_Damage.Reaches(i, plan.first, *area))) {
                 DrawObject(frame, visits[i]);
             }
             PushMask(frame, visits[i]);
         }
-        m_Damage = area;
-        for (MaskPlane& open : m_Masks) {
-            m_SparePlanes.push_back(std::move(open.coverage));
-        }
-        m_Masks.clear();
+        m_Clip.SetDamage(area);
+        m_Masks.CloseAll();
     };
     if (damage) {
         m_LastRepainted = 0;
@@ -327,159 +149,34 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
         paint(std::nullopt);
         m_LastRepainted = static_cast<std::size_t>(std::max(m_TargetW, 0)) *
                           static_cast<std::size_t>(std::max(m_TargetH, 0));
-        // The next frame compares itself with this one, so it needs to know where each object is.
-        for (std::size_t i = first; i < visits.size() && m_Next.size() == visits.size() - first + 1; ++i) {
-            Drawn& drawn = m_Next[i - first + 1];
-            drawn.footprint = Probe(frame, visits[i]);
-        }
+        m_Damage.MeasureAll(plan.first, visits.size(), measure);
     }
-    m_Damage.reset();
-    ReleaseIdleLayers();
-    m_Shown.swap(m_Next);
-    m_ShownMapping = mapping;
-    if (!m_DamageRepaint) {
-        m_Shown.clear();
-    }
-    m_Clip.reset();
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
+
+    // Remember: the next frame compares itself with this one.
+    m_Clip.SetDamage(std::nullopt);
+    m_Masks.ReleaseIdleLayers();
+    m_Damage.Remember(mapping);
+    m_Clip.Clear();
 }
 
-void SceneRenderer::DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits,
-                                  const std::uint64_t* digests, std::size_t first, bool covered) {
-    m_Next.clear();
-    if (!m_DamageRepaint || digests == nullptr) {
-        return; // nothing is compared: every frame is painted whole
-    }
-    // The base: the letterbox and the canvas beneath everything, over the whole target.
-    const RectF& c = frame.canvasPixels;
-    std::uint64_t base = Mix(
-        static_cast<std::uint64_t>(m_TargetW) << 32 | static_cast<std::uint32_t>(m_TargetH), covered ? 1 : 2);
-    for (float v : {c.x, c.y, c.w, c.h}) {
-        base = Mix(base, static_cast<std::uint64_t>(std::lround(v * 1024.0f)));
-    }
-    m_Next.push_back(Drawn{base, false, Footprint{0, 0, m_TargetW, m_TargetH, true}});
-    // An object's pixels depend on the masks around it as well as on itself.
-    std::vector<std::pair<const SceneObject*, std::uint64_t>> masks;
-    for (std::size_t i = first; i < visits.size(); ++i) {
-        const UiVisit& visit = visits[i];
-        while (!masks.empty() && !IsInside(visit.object, masks.back().first)) {
-            masks.pop_back();
-        }
-        const std::uint64_t digest = Mix(Mix(digests[i], masks.empty() ? 0 : masks.back().second),
-                                         static_cast<std::uint64_t>(MaskDepth(visit.object)));
-        const Image* image = visit.object.GetComponent<Image>();
-        // A downloaded picture can change under the same name.
-        const bool always = image != nullptr && IsRuntimeSpriteName(image->sprite);
-        m_Next.push_back(Drawn{digest, always, Footprint{}});
-        const auto* mask = visit.object.GetComponent<Mask>();
-        if (mask != nullptr && mask->Graphic() != nullptr) {
-            masks.emplace_back(&visit.object, Mix(digest, 'M'));
-        }
-    }
+void SceneRenderer::PushMask(const RenderFrame& frame, const UiVisit& visit) {
+    const auto* mask = visit.object.GetComponent<Mask>();
+    const Image* graphic = mask != nullptr ? mask->Graphic() : nullptr;
+    // The shape is where the graphic would cover at full strength, whatever its colour or fade.
+    m_Masks.PushMask(frame, visit, [&] { DrawImage(frame, visit, *graphic, Color{255, 255, 255, 255}); });
 }
 
-std::optional<std::vector<SDL_Rect>>
-SceneRenderer::Damage(const Frame& frame, const std::vector<UiVisit>& visits, std::size_t first) {
-    if (!m_DamageRepaint || m_Shown.empty() || !(frame.mapping == m_ShownMapping) ||
-        m_Shown[0].digest != m_Next[0].digest) {
-        return std::nullopt;
+template <class Paint>
+void SceneRenderer::DrawTested(const RenderFrame& frame, const StencilTest& test, const RectF& clip,
+                               const std::optional<RectF>& bounds, const Paint& draw) {
+    if (m_Probe != nullptr) {
+        draw(); // where it would land, whichever share of it the masks let through
+        return;
     }
-    std::vector<SDL_Rect> rects;
-    const auto changed = [&](const Footprint& f) {
-        if (!f.Empty()) {
-            rects.push_back(SDL_Rect{f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0});
-        }
-    };
-    const auto same = [&](std::size_t now, std::size_t before) {
-        const Drawn& a = m_Next[now];
-        const Drawn& b = m_Shown[before];
-        if (a.always || b.always || a.digest != b.digest) {
-            return false;
-        }
-        m_Next[now].footprint = b.footprint;
-        return true;
-    };
-    const auto renew = [&](std::size_t now) {
-        m_Next[now].footprint = Probe(frame, visits[first + now - 1]);
-        changed(m_Next[now].footprint);
-    };
-    // Every pixel outside the old and new places of what changed sees the same draws, in the same
-    // order, as last time, so it already holds its new value.
-    const std::size_t now = m_Next.size();
-    const std::size_t before = m_Shown.size();
-    if (now == before) {
-        for (std::size_t i = 1; i < now; ++i) {
-            if (!same(i, i)) {
-                changed(m_Shown[i].footprint);
-                renew(i);
-            }
-        }
-    } else {
-        // Something came or went: what lies between the common start and the common end changed.
-        const std::size_t shorter = std::min(now, before);
-        std::size_t head = 1;
-        while (head < shorter && same(head, head)) {
-            ++head;
-        }
-        std::size_t tail = 0;
-        while (head + tail < shorter && same(now - 1 - tail, before - 1 - tail)) {
-            ++tail;
-        }
-        for (std::size_t i = head; i < before - tail; ++i) {
-            changed(m_Shown[i].footprint);
-        }
-        for (std::size_t i = head; i < now - tail; ++i) {
-            renew(i);
-        }
-    }
-    // A stretched copy cut by a damage rectangle could sample other texels than it does whole, so
-    // a rectangle that meets one grows to hold all of it; overlapping rectangles become one.
-    constexpr std::size_t kMaxRects = 8;
-    for (bool grew = true; grew;) {
-        grew = false;
-        for (std::size_t a = 0; a < rects.size(); ++a) {
-            for (std::size_t b = a + 1; b < rects.size();) {
-                if (SDL_HasIntersection(&rects[a], &rects[b]) == SDL_TRUE) {
-                    rects[a] = Union(rects[a], rects[b]);
-                    rects.erase(rects.begin() + static_cast<std::ptrdiff_t>(b));
-                    grew = true;
-                } else {
-                    ++b;
-                }
-            }
-        }
-        if (rects.size() > kMaxRects) {
-            SDL_Rect all = rects.front();
-            for (const SDL_Rect& rect : rects) {
-                all = Union(all, rect);
-            }
-            rects.assign(1, all);
-            grew = true;
-        }
-        for (SDL_Rect& rect : rects) {
-            for (std::size_t i = 1; i < now; ++i) {
-                const Footprint& f = m_Next[i].footprint;
-                if (!f.exact && Meets(f, rect) && !Holds(rect, f)) {
-                    rect = Union(rect, SDL_Rect{f.x0, f.y0, f.x1 - f.x0, f.y1 - f.y0});
-                    grew = true;
-                }
-            }
-        }
-    }
-    const SDL_Rect target{0, 0, m_TargetW, m_TargetH};
-    std::size_t area = 0;
-    for (SDL_Rect& rect : rects) {
-        rect = Overlap(rect, target);
-        area += static_cast<std::size_t>(rect.w) * static_cast<std::size_t>(rect.h);
-    }
-    // Most of the window: one full repaint costs less than the pieces.
-    if (4 * area >= 3 * static_cast<std::size_t>(m_TargetW) * static_cast<std::size_t>(m_TargetH)) {
-        return std::nullopt;
-    }
-    return rects;
+    m_Masks.DrawTested(frame, test, clip, bounds, draw);
 }
 
-Footprint SceneRenderer::Probe(const Frame& frame, const UiVisit& visit) {
+Footprint SceneRenderer::Probe(const RenderFrame& frame, const UiVisit& visit) {
     Footprint footprint;
     if (visit.rotation != 0.0f) {
         // Turning is not bounded here to the pixel: a turned object takes the whole target with it.
@@ -548,13 +245,13 @@ bool SceneRenderer::FillRows(const UniformRows& rows, const SDL_FRect& dst) {
     return true;
 }
 
-void SceneRenderer::PaintBase(const Frame& frame, bool covered) {
-    ApplyClip(std::nullopt); // the damage rectangle, if any
+void SceneRenderer::PaintBase(const RenderFrame& frame, bool covered) {
+    m_Clip.Apply(std::nullopt); // the damage rectangle, if any
     SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(m_Renderer, kLetterboxColor.r, kLetterboxColor.g, kLetterboxColor.b, 255);
     const RectF& c = frame.canvasPixels;
     if (!covered) {
-        if (m_Damage) {
+        if (m_Clip.Damage()) {
             SDL_RenderFillRect(m_Renderer, nullptr); // a clear would ignore the clip
         } else {
             SDL_RenderClear(m_Renderer);
@@ -578,223 +275,6 @@ void SceneRenderer::PaintBase(const Frame& frame, bool covered) {
             SDL_RenderFillRect(m_Renderer, &bar);
         }
     }
-}
-
-void SceneRenderer::SetTarget(SDL_Texture* target) {
-    SDL_SetRenderTarget(m_Renderer, target);
-    // Each target keeps its own clip in SDL; start every switch from none so the cache stays true.
-    SDL_RenderSetClipRect(m_Renderer, nullptr);
-    m_Clip.reset();
-}
-
-void SceneRenderer::ReleaseIdleLayers() {
-    // The window-sized layer, the composite and read-back buffer of a band and the spare mask planes
-    // are about 2 MiB at 450 x 800, which a screen without masks (the questions) need not keep.
-    // Layers are cleared where they are drawn into before every use, so new ones give the same pixels.
-    constexpr int kIdleFramesBeforeRelease = 120;
-    if (m_LayersUsed) {
-        m_LayersUsed = false;
-        m_FramesWithoutLayers = 0;
-        return;
-    }
-    if (m_Layer == nullptr || ++m_FramesWithoutLayers < kIdleFramesBeforeRelease) {
-        return;
-    }
-    DestroyLayers(m_Layer, m_Composite);
-    std::vector<std::uint32_t>().swap(m_Pixels);
-    m_SparePlanes.clear();
-    m_FramesWithoutLayers = 0;
-}
-
-bool SceneRenderer::EnsureLayers(Log& log) {
-    if (m_LayersFailed || m_TargetW <= 0 || m_TargetH <= 0) {
-        return false;
-    }
-    m_LayersUsed = true;
-    int w = 0;
-    int h = 0;
-    if (m_Layer != nullptr && SDL_QueryTexture(m_Layer, nullptr, nullptr, &w, &h) == 0 && w == m_TargetW &&
-        h == m_TargetH) {
-        return true;
-    }
-    DestroyLayers(m_Layer, m_Composite);
-    m_Layer = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, m_TargetW,
-                                m_TargetH);
-    m_Composite = SDL_CreateTexture(m_Renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                    m_TargetW, std::min(m_TargetH, kLayerBandRows));
-    if (m_Layer == nullptr || m_Composite == nullptr) {
-        log.Warning(std::string("Masks cannot be drawn (") + SDL_GetError() +
-                    "); what they hold and what they cut out stays hidden");
-        m_LayersFailed = true;
-        DestroyLayers(m_Layer, m_Composite);
-        return false;
-    }
-    SDL_SetTextureBlendMode(m_Composite, SDL_BLENDMODE_BLEND);
-    m_LayersCreated += 2;
-    return true;
-}
-
-template <class Paint>
-void SceneRenderer::PaintIntoLayer(const SDL_Rect& area, const RectF& clip, const Paint& draw) {
-    SetTarget(m_Layer);
-    SDL_RenderSetClipRect(m_Renderer, &area);
-    SDL_SetRenderDrawBlendMode(m_Renderer, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(m_Renderer, 0, 0, 0, 0);
-    SDL_RenderFillRect(m_Renderer, &area);
-    m_Clip.reset();
-    const SDL_Rect inside = Overlap(RoundedClip(clip), area);
-    ApplyClip(RectF{static_cast<float>(inside.x), static_cast<float>(inside.y), static_cast<float>(inside.w),
-                    static_cast<float>(inside.h)});
-    draw();
-}
-
-template <class Use>
-bool SceneRenderer::ReadLayerInBands(const SDL_Rect& area, const Use& use) {
-    for (int top = area.y; top < area.y + area.h; top += kLayerBandRows) {
-        const SDL_Rect band{area.x, top, area.w, std::min(kLayerBandRows, area.y + area.h - top)};
-        if (top != area.y) {
-            SetTarget(m_Layer);
-        }
-        m_Pixels.resize(static_cast<size_t>(band.w) * static_cast<size_t>(band.h));
-        if (SDL_RenderReadPixels(m_Renderer, &band, SDL_PIXELFORMAT_ARGB8888, m_Pixels.data(), band.w * 4) !=
-            0) {
-            SetTarget(nullptr);
-            return false;
-        }
-        use(band);
-    }
-    SetTarget(nullptr);
-    return true;
-}
-
-template <class Paint>
-void SceneRenderer::DrawTested(const Frame& frame, const StencilTest& test, const RectF& clip,
-                               const std::optional<RectF>& bounds, const Paint& draw) {
-    if (m_Probe != nullptr) {
-        draw(); // where it would land, whichever share of it the masks let through
-        return;
-    }
-    const size_t depth = m_Masks.size();
-    // Which mask counts pass the test: a pixel inside k shapes holds k, from 0 to the depth.
-    std::vector<std::uint8_t> passes(depth + 1);
-    bool any = false;
-    bool all = true;
-    for (size_t k = 0; k <= depth; ++k) {
-        passes[k] =
-            StencilPasses(test.comparison, test.reference, static_cast<int>(k), test.readMask) ? 1 : 0;
-        any = any || passes[k] != 0;
-        all = all && passes[k] != 0;
-    }
-    if (all) {
-        draw();
-        return;
-    }
-    if (!any || !EnsureLayers(frame.engine.GetLog())) {
-        return;
-    }
-    SDL_Rect area = Overlap(RoundedClip(clip), SDL_Rect{0, 0, m_TargetW, m_TargetH});
-    if (bounds) {
-        area = Overlap(area, RoundedOut(*bounds));
-    }
-    if (m_Damage) {
-        area = Overlap(area, *m_Damage);
-    }
-    if (area.w <= 0 || area.h <= 0) {
-        ApplyClip(clip);
-        return;
-    }
-    PaintIntoLayer(area, clip, draw);
-    // A band of rows at a time goes through the composite, which is only that tall: every pixel is
-    // weighted and laid over the target by itself, so the bands give the picture the whole area would.
-    ReadLayerInBands(area, [&](const SDL_Rect& band) {
-        SetTarget(nullptr);
-        for (int y = 0; y < band.h; ++y) {
-            const size_t row = static_cast<size_t>(band.y + y) * static_cast<size_t>(m_TargetW);
-            for (int x = 0; x < band.w; ++x) {
-                std::uint32_t& pixel =
-                    m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(band.w) + static_cast<size_t>(x)];
-                if (pixel == 0) {
-                    continue;
-                }
-                const size_t at = row + static_cast<size_t>(band.x + x);
-                // The share of the pixel whose count passes: between two nested shapes lies count k.
-                int weight = 0;
-                int outer = 255;
-                for (size_t k = 0; k <= depth; ++k) {
-                    const int inner = k < depth ? m_Masks[k].coverage[at] : 0;
-                    weight += passes[k] != 0 ? outer - inner : 0;
-                    outer = inner;
-                }
-                pixel = Reweighted(pixel, weight);
-            }
-        }
-        const SDL_Rect staged{0, 0, band.w, band.h};
-        SDL_UpdateTexture(m_Composite, &staged, m_Pixels.data(), band.w * 4);
-        SDL_RenderCopy(m_Renderer, m_Composite, &staged, &band);
-    });
-    ApplyClip(clip);
-}
-
-void SceneRenderer::PopMasksOutside(const SceneObject& object) {
-    while (!m_Masks.empty() && !IsInside(object, m_Masks.back().object)) {
-        m_SparePlanes.push_back(std::move(m_Masks.back().coverage));
-        m_Masks.pop_back();
-    }
-}
-
-void SceneRenderer::PushMask(const Frame& frame, const UiVisit& visit) {
-    const auto* mask = visit.object.GetComponent<Mask>();
-    const Image* graphic = mask != nullptr ? mask->Graphic() : nullptr;
-    if (graphic == nullptr) {
-        return;
-    }
-    std::vector<std::uint8_t> plane;
-    if (!m_SparePlanes.empty()) {
-        plane = std::move(m_SparePlanes.back());
-        m_SparePlanes.pop_back();
-    }
-    const size_t size = static_cast<size_t>(m_TargetW) * static_cast<size_t>(m_TargetH);
-    plane.assign(size, 0);
-    std::optional<RectF> clip = frame.canvasPixels;
-    if (visit.clip) {
-        clip = Intersect(*clip, frame.mapping.ToPixels(*visit.clip));
-    }
-    // Under a fully faded mask nothing can show, so its shape is not worth reading back; the plane
-    // still opens, so the masks below keep their depth.
-    if (clip && visit.alpha > 0.0f && EnsureLayers(frame.engine.GetLog())) {
-        const RectF box = frame.mapping.ToPixels(visit.rect);
-        const SDL_Rect area = Overlap(Overlap(RoundedClip(*clip), SDL_Rect{0, 0, m_TargetW, m_TargetH}),
-                                      RoundedOut(ImageBounds(box, visit.rotation)));
-        // The shape is where the graphic would cover at full strength, whatever its colour or fade.
-        const auto paintShape = [&] { DrawImage(frame, visit, *graphic, Color{255, 255, 255, 255}); };
-        // Outside the damage rectangle nothing reads the plane; inside it, the plane is made whole,
-        // exactly as a full repaint makes it.
-        const std::optional<SDL_Rect> damage = std::exchange(m_Damage, std::nullopt);
-        const bool needed = !damage || SDL_HasIntersection(&area, &*damage) == SDL_TRUE;
-        if (needed && area.w > 0 && area.h > 0) {
-            PaintIntoLayer(area, *clip, paintShape);
-            const std::vector<std::uint8_t>* outer = m_Masks.empty() ? nullptr : &m_Masks.back().coverage;
-            ReadLayerInBands(area, [&](const SDL_Rect& band) {
-                for (int y = 0; y < band.h; ++y) {
-                    for (int x = 0; x < band.w; ++x) {
-                        const size_t at = static_cast<size_t>(band.y + y) * static_cast<size_t>(m_TargetW) +
-                                          static_cast<size_t>(band.x + x);
-                        const std::uint32_t alpha =
-                            m_Pixels[static_cast<size_t>(y) * static_cast<size_t>(band.w) +
-                                     static_cast<size_t>(x)] >>
-                            24;
-                        const std::uint32_t around = outer != nullptr ? (*outer)[at] : 255;
-                        plane[at] = static_cast<std::uint8_t>((alpha * around + 127) / 255);
-                    }
-                }
-            });
-        }
-        m_Damage = damage;
-        m_Clip.reset();
-        SDL_RenderSetClipRect(m_Renderer, nullptr);
-        ApplyClip(clip);
-    }
-    m_Masks.push_back(MaskPlane{&visit.object, std::move(plane)});
 }
 
 void SceneRenderer::Prefetch(Engine& engine, const CanvasMapping& mapping) {
@@ -850,62 +330,7 @@ void SceneRenderer::PrefetchSprite(const CanvasMapping& mapping, const UiVisit& 
     m_Images.Prefetch(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s));
 }
 
-// Whether this object paints every pixel of the canvas with no see-through (below).
-bool SceneRenderer::CoversCanvas(const Frame& frame, const UiVisit& visit) {
-    return visit.rect.x <= 0.0f && visit.rect.y <= 0.0f && visit.rect.x + visit.rect.w >= kCanvasWidth &&
-           visit.rect.y + visit.rect.h >= kCanvasHeight && PaintsItsRectOpaque(frame, visit);
-}
-
-std::optional<SDL_Rect> SceneRenderer::LeftUncovered(const Frame& frame, const UiVisit& visit) {
-    const RectF& r = visit.rect;
-    const bool fromTop = r.y <= 0.0f;
-    const bool fromBottom = r.y + r.h >= kCanvasHeight;
-    if (r.x > 0.0f || r.x + r.w < kCanvasWidth || fromTop == fromBottom ||
-        !PaintsItsRectOpaque(frame, visit)) {
-        return std::nullopt;
-    }
-    // Two rows of the band's inner edge stay painted beneath it too: it lands on whole pixels
-    // however its edge is rounded.
-    constexpr int kEdgeRows = 2;
-    const RectF band = frame.mapping.ToPixels(r);
-    const RectF& c = frame.canvasPixels;
-    const int left = static_cast<int>(c.x);
-    const int top = static_cast<int>(c.y);
-    const int bottom = static_cast<int>(c.y + c.h);
-    const int edge = fromBottom ? std::min(static_cast<int>(std::ceil(band.y)) + kEdgeRows, bottom)
-                                : std::max(static_cast<int>(std::floor(band.y + band.h)) - kEdgeRows, top);
-    return fromBottom ? SDL_Rect{left, top, static_cast<int>(c.w), edge - top}
-                      : SDL_Rect{left, edge, static_cast<int>(c.w), bottom - edge};
-}
-
-bool SceneRenderer::PaintsItsRectOpaque(const Frame& frame, const UiVisit& visit) {
-    if (visit.alpha < 1.0f || visit.rotation != 0.0f || visit.clip) {
-        return false;
-    }
-    const Image* image = visit.object.GetComponent<Image>();
-    if (image == nullptr || !image->IsActiveAndEnabled() || image->color.a != 255 ||
-        visit.object.GetComponent<Mask>() != nullptr || MaskDepth(visit.object) != 0) {
-        return false;
-    }
-    const int comparison = image->MaterialForRendering()->GetInt(shader_property::kStencilComp,
-                                                                 static_cast<int>(CompareFunction::Always));
-    if (comparison != static_cast<int>(CompareFunction::Always) &&
-        comparison != static_cast<int>(CompareFunction::Disabled)) {
-        return false;
-    }
-    if (image->sprite.empty()) {
-        return image->cornerRadius <= 0.0f;
-    }
-    if (image->preserveAspect || IsRuntimeSpriteName(image->sprite)) {
-        return false;
-    }
-    const RectF layout = visit.layout;
-    const float s = frame.mapping.Scale();
-    return m_Images.Get(image->sprite, ToPixels(layout.w, s), ToPixels(layout.h, s), frame.engine.GetLog())
-        .opaque;
-}
-
-void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {
+void SceneRenderer::DrawObject(const RenderFrame& frame, const UiVisit& visit) {
     if (visit.alpha <= 0.0f) {
         return;
     }
@@ -923,7 +348,7 @@ void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {
             return;
         }
     }
-    ApplyClip(clip);
+    m_Clip.Apply(clip);
     const auto* mask = visit.object.GetComponent<Mask>();
     const bool hiddenGraphic = mask != nullptr && mask->MaskEnabled() && !mask->showMaskGraphic;
     if (image != nullptr && image->IsActiveAndEnabled() && !hiddenGraphic) {
@@ -948,7 +373,8 @@ void SceneRenderer::DrawObject(const Frame& frame, const UiVisit& visit) {
     }
 }
 
-void SceneRenderer::DrawImage(const Frame& frame, const UiVisit& visit, const Image& image, Color paint) {
+void SceneRenderer::DrawImage(const RenderFrame& frame, const UiVisit& visit, const Image& image,
+                              Color paint) {
     const RectF box = frame.mapping.ToPixels(visit.rect);
     const std::uint8_t alpha = paint.a;
     if (alpha == 0) {
@@ -1035,7 +461,7 @@ void SceneRenderer::DrawBlock(const TextBlock& block, const Placement& at, std::
     CopyTexture(block.texture, dst, rotation, &centre);
 }
 
-void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const Label& label) {
+void SceneRenderer::DrawLabel(const RenderFrame& frame, const UiVisit& visit, const Label& label) {
     if (label.text.empty()) {
         return;
     }
@@ -1051,7 +477,7 @@ void SceneRenderer::DrawLabel(const Frame& frame, const UiVisit& visit, const La
     DrawBlock(block, at, Fade(label.color.a, visit.alpha), visit.rotation, at.box.Center());
 }
 
-void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field,
+void SceneRenderer::DrawInputField(const RenderFrame& frame, const UiVisit& visit, const InputField& field,
                                    const RectF& clip) {
     const float s = frame.mapping.Scale();
     const RectF layout = visit.layout;
@@ -1066,7 +492,7 @@ void SceneRenderer::DrawInputField(const Frame& frame, const UiVisit& visit, con
     if (!inside) {
         return;
     }
-    ApplyClip(inside);
+    m_Clip.Apply(inside);
     const int innerW = std::max(1, ToPixels(layout.w - 2 * kFieldPadX, s));
     const int innerH = std::max(1, ToPixels(layout.h - 2 * kFieldPadY, s));
 

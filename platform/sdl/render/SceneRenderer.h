@@ -6,21 +6,18 @@
 // caret that blinks on game time (so headless pictures are repeatable). Alpha multiplies down the
 // hierarchy; rotation (degrees, clockwise on screen) turns an object about its rect's centre; scroll
 // viewports clip with SDL_RenderSetClipRect. Nothing is drawn outside the canvas.
-// Masks: SDL's 2D renderers have no stencil buffer, so the stencil is kept here as one coverage
-// plane per open mask (0-255 a pixel, the mask graphic's shape at full opacity, inside the masks
-// around it), which also gives masked edges the graphic's anti-aliasing. A draw whose stencil test
-// (from the image's rendering material; labels and fields test Equal at their mask depth) passes
-// everywhere goes straight to the target; any other is drawn into a layer, read back, weighted by
-// the share of each pixel that passes, and laid over the target. Only the draw's own box is read
-// back, but on a GPU renderer each masked draw still costs a read from the GPU, so masks suit
-// short-lived effects rather than whole scrolling lists.
-// Damage repaint (SetDamageRepaint): each drawn object's digest and footprint are kept, and a frame
-// repaints, from the bottom up under a clip, only the old and new footprints of what changed.
+// A frame reads in four steps, each a part of its own behind a small shared frame header
+// (RenderFrame.h): plan what covers what (OcclusionPlan.h), find what changed since the picture the
+// target holds (DamageTracker.h, SetDamageRepaint), paint, masks composited through coverage
+// planes (MaskCompositor.h), and remember what was drawn for the next frame.
 // Dependencies: SDL2, SDL2_ttf, SDL2_image, fontconfig (through the caches it owns).
 #pragma once
 
+#include "platform/sdl/render/DamageTracker.h"
 #include "platform/sdl/render/FrameSignature.h"
 #include "platform/sdl/render/ImageCache.h"
+#include "platform/sdl/render/MaskCompositor.h"
+#include "platform/sdl/render/RenderFrame.h"
 #include "platform/sdl/render/Shapes.h"
 #include "platform/sdl/text/FontLibrary.h"
 #include "platform/sdl/text/TextCache.h"
@@ -72,7 +69,7 @@ public:
     void KeepLargePicturesIn(const std::string& folder) { m_Images.KeepLargePicturesIn(folder); }
     // Every texture made so far; a steady screen adds none.
     std::size_t TexturesCreated() const {
-        return m_Text.Stats().created + m_Images.Created() + m_Shapes.Created() + m_LayersCreated;
+        return m_Text.Stats().created + m_Images.Created() + m_Shapes.Created() + m_Masks.LayersCreated();
     }
     const TextCacheStats& TextStats() const { return m_Text.Stats(); }
     // Objects the last frame did not paint because an opaque picture over the whole canvas, drawn
@@ -90,50 +87,21 @@ public:
     // Damage repaint, for a target that keeps its pixels from one Draw to the next (the software
     // renderer's window surface, not a GPU's swapped buffers): each Draw then repaints only the
     // rectangles where its picture can differ from the last one, and leaves the rest as it is.
-    void SetDamageRepaint(bool on) { m_DamageRepaint = on; }
+    void SetDamageRepaint(bool on) { m_Damage.SetEnabled(on); }
     // The target no longer holds the last picture (exposed, resized, its textures lost): the next
     // Draw paints everything.
-    void Invalidate() { m_Shown.clear(); }
+    void Invalidate() { m_Damage.Invalidate(); }
     // Target pixels the last Draw repainted, counted once per rectangle (all of them for a full repaint).
     std::size_t LastRepaintedPixels() const { return m_LastRepainted; }
 
 private:
-    struct Frame;
     struct Placement;
-    // One drawn object as the target holds it: its digest (with the masks around it) and where it
-    // put pixels. `always` marks what cannot be compared from one frame to the next.
-    struct Drawn {
-        std::uint64_t digest;
-        bool always;
-        Footprint footprint;
-    };
-    struct ClipRect {
-        int x, y, w, h;
-        friend bool operator==(const ClipRect&, const ClipRect&) = default;
-    };
-    // A stencil test as a material states it.
-    struct StencilTest {
-        int comparison;
-        int reference;
-        int readMask;
-    };
-    // One open mask: the object whose subtree it covers and, per target pixel, how much of the pixel
-    // lies inside its shape and every shape around it.
-    struct MaskPlane {
-        const SceneObject* object;
-        std::vector<std::uint8_t> coverage;
-    };
 
-    void DrawObject(const Frame& frame, const UiVisit& visit);
+    void DrawObject(const RenderFrame& frame, const UiVisit& visit);
     // Where DrawObject would put pixels, drawing nothing.
-    Footprint Probe(const Frame& frame, const UiVisit& visit);
+    Footprint Probe(const RenderFrame& frame, const UiVisit& visit);
     // Paints the letterbox and the canvas beneath the first object drawn.
-    void PaintBase(const Frame& frame, bool covered);
-    void DescribeDrawn(const Frame& frame, const std::vector<UiVisit>& visits, const std::uint64_t* digests,
-                       std::size_t first, bool covered);
-    // The rectangles to repaint this frame, or nothing when the whole target must be.
-    std::optional<std::vector<SDL_Rect>> Damage(const Frame& frame, const std::vector<UiVisit>& visits,
-                                                std::size_t first);
+    void PaintBase(const RenderFrame& frame, bool covered);
     // `part` of the texture, or all of it.
     void CopyTexture(SDL_Texture* texture, const SDL_FRect& dst, double angle, const SDL_FPoint* centre,
                      const SDL_Rect* part = nullptr);
@@ -142,68 +110,33 @@ private:
     bool FillRows(const UniformRows& rows, const SDL_FRect& dst);
     void DrawBlock(const TextBlock& block, const Placement& at, std::uint8_t alpha, float rotation,
                    const Vec2& pivot);
-    bool CoversCanvas(const Frame& frame, const UiVisit& visit);
-    // For an opaque object across the canvas's whole width from its top or its bottom edge, the
-    // part of the canvas it leaves showing beneath it; nothing for any other object.
-    std::optional<SDL_Rect> LeftUncovered(const Frame& frame, const UiVisit& visit);
-    // An opaque, unturned, unclipped image outside any mask and with the plain stencil setting,
-    // either a square-cornered fill or a picture without a transparent pixel, stretched over its rect.
-    bool PaintsItsRectOpaque(const Frame& frame, const UiVisit& visit);
     void PrefetchSprite(const CanvasMapping& mapping, const UiVisit& visit);
     // Draws one part of an object (`draw` paints it) under `test`, inside `clip` and `bounds`.
     template <class Paint>
-    void DrawTested(const Frame& frame, const StencilTest& test, const RectF& clip,
+    void DrawTested(const RenderFrame& frame, const StencilTest& test, const RectF& clip,
                     const std::optional<RectF>& bounds, const Paint& draw);
-    void PopMasksOutside(const SceneObject& object);
-    void PushMask(const Frame& frame, const UiVisit& visit);
-    bool EnsureLayers(Log& log);
-    // Frees the mask layers once enough drawn frames in a row have needed none.
-    void ReleaseIdleLayers();
-    void SetTarget(SDL_Texture* target);
-    // Draws into the layer within `area` (cleared first); the layer is left the target.
-    template <class Paint>
-    void PaintIntoLayer(const SDL_Rect& area, const RectF& clip, const Paint& draw);
-    // Reads the layer's `area` back into m_Pixels a band of rows at a time, handing `use` each
-    // band's rect with the window as the target; false when a read fails.
-    template <class Use>
-    bool ReadLayerInBands(const SDL_Rect& area, const Use& use);
-    void DrawImage(const Frame& frame, const UiVisit& visit, const Image& image, Color paint);
-    void DrawLabel(const Frame& frame, const UiVisit& visit, const Label& label);
-    void DrawInputField(const Frame& frame, const UiVisit& visit, const InputField& field, const RectF& clip);
-    void ApplyClip(const std::optional<RectF>& pixels);
+    // Opens the object's mask, if it has one, for what is drawn inside it.
+    void PushMask(const RenderFrame& frame, const UiVisit& visit);
+    void DrawImage(const RenderFrame& frame, const UiVisit& visit, const Image& image, Color paint);
+    void DrawLabel(const RenderFrame& frame, const UiVisit& visit, const Label& label);
+    void DrawInputField(const RenderFrame& frame, const UiVisit& visit, const InputField& field,
+                        const RectF& clip);
 
     SDL_Renderer* m_Renderer;
     FontLibrary m_Fonts;
     TextCache m_Text;
     ImageCache m_Images;
     ShapePainter m_Shapes;
-    std::optional<ClipRect> m_Clip;
-
-    std::vector<MaskPlane> m_Masks; // innermost last
-    std::vector<std::vector<std::uint8_t>> m_SparePlanes;
-    SDL_Texture* m_Layer = nullptr;     // where one masked draw is painted
-    SDL_Texture* m_Composite = nullptr; // the weighted result, laid over the target
+    TargetClip m_Clip;
+    MaskCompositor m_Masks;
+    DamageTracker m_Damage;
     int m_TargetW = 0;
     int m_TargetH = 0;
-    // Rows read back from the layer at a time: the read-back buffer and the composite hold no more,
-    // rather than the whole window a masked full-screen draw would take.
-    static constexpr int kLayerBandRows = 64;
-    std::vector<std::uint32_t> m_Pixels;
-    std::size_t m_LayersCreated = 0;
-    bool m_LayersFailed = false;
-    bool m_LayersUsed = false; // since the last Draw ended
-    int m_FramesWithoutLayers = 0;
     std::size_t m_LastCulled = 0;
     bool m_LastBandCulled = false;
     bool m_Culling = true;
-
-    bool m_DamageRepaint = false;
-    Footprint* m_Probe = nullptr;     // while set, draws are measured, not made
-    std::optional<SDL_Rect> m_Damage; // the rectangle being repainted
-    std::vector<Drawn> m_Shown;       // the base first, then each object from the first drawn
-    std::vector<Drawn> m_Next;
-    FrameWalk m_Walk; // when the caller gives none
-    CanvasMapping m_ShownMapping;
+    Footprint* m_Probe = nullptr; // while set, draws are measured, not made
+    FrameWalk m_Walk;             // when the caller gives none
     std::size_t m_LastRepainted = 0;
 };
 
