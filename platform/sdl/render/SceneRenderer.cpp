@@ -92,61 +92,33 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
     constexpr std::size_t kMinTextBytes = 2u << 20;
     m_Text.SetMaxBytes(std::max(kMinTextBytes, 2 * static_cast<std::size_t>(std::max(m_TargetW, 0)) *
                                                    static_cast<std::size_t>(std::max(m_TargetH, 0)) * 4));
-    if (walk == nullptr || walk->digests.size() != walk->visits.size()) {
-        m_Walk.visits.clear();
-        m_Walk.digests.clear();
-        engine.Ui().ForEachVisible([&](const UiVisit& visit) { m_Walk.visits.push_back(visit); });
-        if (m_Damage.Enabled()) {
-            for (const UiVisit& visit : m_Walk.visits) {
-                m_Walk.digests.push_back(VisitDigest(visit, frame.time));
-            }
-        }
-        walk = &m_Walk;
-    }
-    const std::vector<UiVisit>& visits = walk->visits;
+    const FrameWalk& frameWalk = Walk(frame, walk);
+    const std::vector<UiVisit>& visits = frameWalk.visits;
+    const std::vector<std::uint64_t>& digests = frameWalk.digests;
 
-    // Plan: what covers what.
-    // What lies under the cover decodes on workers meanwhile, so lifting it (the launch overlay over
-    // the menu) costs no picture decode in that frame.
+    // Plan: what covers what. What lies under the cover decodes on workers meanwhile, so lifting it
+    // (the launch overlay over the menu) costs no picture decode in that frame.
     const OcclusionPlan plan = PlanOcclusion(frame, visits, m_Culling, m_Images,
                                              [&](std::size_t i) { PrefetchSprite(mapping, visits[i]); });
     m_LastCulled = plan.first;
     m_LastBandCulled = plan.bandCover != plan.first;
 
     // Damage: what changed since the picture the target holds.
-    m_Damage.Describe(frame, visits, walk->digests.empty() ? nullptr : walk->digests.data(), plan.first,
-                      plan.covered, m_TargetW, m_TargetH);
+    m_Damage.Describe(frame, visits, digests.empty() ? nullptr : digests.data(), plan.first, plan.covered,
+                      m_TargetW, m_TargetH);
     const auto measure = [&](std::size_t i) { return Probe(frame, visits[i]); };
     const std::optional<std::vector<SDL_Rect>> damage =
         m_Damage.Plan(frame, plan.first, m_TargetW, m_TargetH, measure);
 
-    // Paint: the base, then every planned object, the whole target or each damage rectangle.
-    const auto paint = [&](const std::optional<SDL_Rect>& area) {
-        m_Clip.SetDamage(area);
-        PaintBase(frame, plan.covered);
-        for (std::size_t i = plan.first; i < visits.size(); ++i) {
-            const bool beneath = i < plan.bandCover;
-            m_Clip.SetDamage(
-                beneath ? std::optional<SDL_Rect>(area ? Overlap(*area, plan.uncovered) : plan.uncovered)
-                        : area);
-            m_Masks.PopMasksOutside(visits[i].object);
-            const bool shows = !beneath || (m_Clip.Damage()->w > 0 && m_Clip.Damage()->h > 0);
-            if (shows && (!area || m_Damage.Reaches(i, plan.first, *area))) {
-                DrawObject(frame, visits[i]);
-            }
-            PushMask(frame, visits[i]);
-        }
-        m_Clip.SetDamage(area);
-        m_Masks.CloseAll();
-    };
+    // Paint: the whole target, or each damage rectangle.
     if (damage) {
         m_LastRepainted = 0;
         for (const SDL_Rect& area : *damage) {
-            paint(area);
+            PaintObjects(frame, visits, plan, area);
             m_LastRepainted += static_cast<std::size_t>(area.w) * static_cast<std::size_t>(area.h);
         }
     } else {
-        paint(std::nullopt);
+        PaintObjects(frame, visits, plan, std::nullopt);
         m_LastRepainted = static_cast<std::size_t>(std::max(m_TargetW, 0)) *
                           static_cast<std::size_t>(std::max(m_TargetH, 0));
         m_Damage.MeasureAll(plan.first, visits.size(), measure);
@@ -157,6 +129,40 @@ void SceneRenderer::Draw(Engine& engine, const CanvasMapping& mapping, const Fra
     m_Masks.ReleaseIdleLayers();
     m_Damage.Remember(mapping);
     m_Clip.Clear();
+}
+
+const FrameWalk& SceneRenderer::Walk(const RenderFrame& frame, const FrameWalk* given) {
+    if (given != nullptr && given->digests.size() == given->visits.size()) {
+        return *given;
+    }
+    m_Walk.visits.clear();
+    m_Walk.digests.clear();
+    frame.engine.Ui().ForEachVisible([&](const UiVisit& visit) { m_Walk.visits.push_back(visit); });
+    if (m_Damage.Enabled()) {
+        for (const UiVisit& visit : m_Walk.visits) {
+            m_Walk.digests.push_back(VisitDigest(visit, frame.time));
+        }
+    }
+    return m_Walk;
+}
+
+void SceneRenderer::PaintObjects(const RenderFrame& frame, const std::vector<UiVisit>& visits,
+                                 const OcclusionPlan& plan, const std::optional<SDL_Rect>& area) {
+    m_Clip.SetDamage(area);
+    PaintBase(frame, plan.covered);
+    for (std::size_t i = plan.first; i < visits.size(); ++i) {
+        const bool beneath = i < plan.bandCover;
+        m_Clip.SetDamage(
+            beneath ? std::optional<SDL_Rect>(area ? Overlap(*area, plan.uncovered) : plan.uncovered) : area);
+        m_Masks.PopMasksOutside(visits[i].object);
+        const bool shows = !beneath || (m_Clip.Damage()->w > 0 && m_Clip.Damage()->h > 0);
+        if (shows && (!area || m_Damage.Reaches(i, plan.first, *area))) {
+            DrawObject(frame, visits[i]);
+        }
+        PushMask(frame, visits[i]);
+    }
+    m_Clip.SetDamage(area);
+    m_Masks.CloseAll();
 }
 
 void SceneRenderer::PushMask(const RenderFrame& frame, const UiVisit& visit) {

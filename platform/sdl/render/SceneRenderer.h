@@ -17,6 +17,7 @@
 #include "platform/sdl/render/FrameSignature.h"
 #include "platform/sdl/render/ImageCache.h"
 #include "platform/sdl/render/MaskCompositor.h"
+#include "platform/sdl/render/OcclusionPlan.h"
 #include "platform/sdl/render/RenderFrame.h"
 #include "platform/sdl/render/Shapes.h"
 #include "platform/sdl/text/FontLibrary.h"
@@ -96,6 +97,12 @@ public:
 
 private:
     struct Placement;
+
+    // The frame's visible objects: the caller's walk, or one of its own.
+    const FrameWalk& Walk(const RenderFrame& frame, const FrameWalk* given);
+    // The base and every planned object, over the whole target or inside `area`.
+    void PaintObjects(const RenderFrame& frame, const std::vector<UiVisit>& visits, const OcclusionPlan& plan,
+                      const std::optional<SDL_Rect>& area);
 
     void DrawObject(const RenderFrame& frame, const UiVisit& visit);
     // Where DrawObject would put pixels, drawing nothing.
