@@ -96,7 +96,6 @@ GameWindow::GameWindow(Engine& engine, WindowOptions options)
     : m_Engine(engine), m_Options(std::move(options)), m_State(std::make_unique<State>()) {}
 
 GameWindow::~GameWindow() {
-    m_Engine.SetRenderHook({});
     if (m_State->textInput) {
         SDL_StopTextInput();
     }
@@ -165,7 +164,6 @@ std::optional<std::string> GameWindow::Open() {
     m_Engine.SetAudioBackend(std::move(audio));
     MarkLaunchStep("audio");
 
-    m_Engine.SetRenderHook([this] { DrawAndPresent(); });
     int pixelsW = 0;
     int pixelsH = 0;
     SDL_GetRendererOutputSize(s.renderer, &pixelsW, &pixelsH);
@@ -314,6 +312,7 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
     }
     FrameInput input = s.input.TakeFrame();
     // Injected presses land after the player's own in the frame, as a later event would.
+    input.scrolls.insert(input.scrolls.end(), injected.scrolls.begin(), injected.scrolls.end());
     input.pointer.insert(input.pointer.end(), injected.pointer.begin(), injected.pointer.end());
     input.text.insert(input.text.end(), injected.text.begin(), injected.text.end());
     if (injected.composition) {
@@ -336,7 +335,11 @@ bool GameWindow::RunFrame(const FrameInput& injected) {
         // The first scene's pictures decode on workers while its components start up.
         s.scene->Prefetch(m_Engine, s.mapping);
     }
-    m_Engine.Step(input, delta);
+    // The frame reads one way: the engine advances it, the window draws it, the engine finishes it.
+    if (m_Engine.AdvanceFrame(input, delta)) {
+        DrawAndPresent();
+        m_Engine.FinishFrame();
+    }
     ++s.frames;
     SyncTextInput();
     if (s.input.TakeScreenshotRequest()) {

@@ -102,8 +102,8 @@ public:
 
 private:
     struct State;
-    // The engine's render step: draws and presents the frame unless it would show what the window
-    // already does.
+    // Step 7 of the frame, between the engine's AdvanceFrame and FinishFrame: draws and presents
+    // the frame unless it would show what the window already does.
     void DrawAndPresent();
     void RefreshGeometry();
     void WarmWhileStill();

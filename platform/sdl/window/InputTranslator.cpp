@@ -10,11 +10,6 @@
 
 namespace pellmoor::sdl {
 
-namespace {
-// Where a release goes to complete nothing: off the canvas, so no control is under it.
-constexpr Vec2 kNowhere{-10000.0f, -10000.0f};
-} // namespace
-
 void InputTranslator::SetGeometry(const CanvasMapping& mapping, int pointsWide, int pointsHigh,
                                   int pixelsWide, int pixelsHigh) {
     m_Mapping = mapping;
@@ -31,12 +26,11 @@ Vec2 InputTranslator::PointToCanvas(float x, float y) const {
 void InputTranslator::Press(Vec2 canvas, Engine& engine) {
     m_Down = true;
     m_Last = canvas;
+    m_DragStart = canvas;
     m_DragTravel = 0.0f;
     m_Dragging = false;
-    const ScrollTarget target = ScrollTargetAt(engine, canvas);
-    m_DragView = target.view;
-    m_DragContent = target.contentHeight;
-    m_DragViewport = target.viewportHeight;
+    // Only a press on a list can become a drag; anywhere else the pointer's travel changes nothing.
+    m_DragView = ScrollTargetAt(engine, canvas).view;
     m_Pending.pointer.push_back({PointerEvent::Kind::Press, canvas});
 }
 
@@ -52,8 +46,9 @@ void InputTranslator::Move(Vec2 canvas) {
         return;
     }
     m_Dragging = true;
-    // Dragging up shows what lies lower, as a finger pushes a list.
-    view->ScrollByPixels(-dy, m_DragContent, m_DragViewport);
+    // Dragging up shows what lies lower, as a finger pushes a list. The list under the press moves
+    // in the next frame, with the rest of its input.
+    m_Pending.scrolls.push_back({m_DragStart, -dy});
 }
 
 void InputTranslator::Release(Vec2 canvas) {
@@ -131,15 +126,12 @@ void InputTranslator::Handle(const SDL_Event& event, Engine& engine) {
         if (event.wheel.which == SDL_TOUCH_MOUSEID) {
             break;
         }
-        const ScrollTarget target = ScrollTargetAt(engine, m_Hover);
-        if (target.view != nullptr) {
-            float notches = event.wheel.preciseY;
-            if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
-                notches = -notches;
-            }
-            // Wheel up shows what lies higher.
-            target.view->ScrollByPixels(-notches * kWheelStep, target.contentHeight, target.viewportHeight);
+        float notches = event.wheel.preciseY;
+        if (event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED) {
+            notches = -notches;
         }
+        // Wheel up shows what lies higher, in whichever list is under the mouse.
+        m_Pending.scrolls.push_back({m_Hover, -notches * kWheelStep});
         break;
     }
     case SDL_KEYDOWN: {

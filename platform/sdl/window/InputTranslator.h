@@ -2,9 +2,10 @@
 // letterbox mapping inverted), Escape and the mobile back key as the back key, committed text, IME
 // composition and Backspace for the focused field, minimise / restore and the mobile background
 // events as background / foreground, and closing the window as a quit request. The wheel and drags
-// scroll the scroll view under the pointer directly. Touch is read from finger events only: SDL also
-// makes mouse events out of touches, and taking both would press twice. Only the first finger
-// presses; the others are ignored, as a phone game expects.
+// become the frame's scroll events, for the list under the mouse or under where the drag was
+// pressed. Touch is read from finger events only: SDL also makes mouse events out of touches, and
+// taking both would press twice. Only the first finger presses; the others are ignored, as a phone
+// game expects.
 // Dependencies: SDL2 (event structs only; no subsystem needs to be running, so tests feed it events).
 #pragma once
 
@@ -68,9 +69,8 @@ private:
     Vec2 m_Hover; // where the mouse is, for the wheel
     float m_DragTravel = 0.0f;
     bool m_Dragging = false;
-    pellmoor::Handle<ScrollView> m_DragView;
-    float m_DragContent = 0.0f;
-    float m_DragViewport = 0.0f;
+    Vec2 m_DragStart;
+    pellmoor::Handle<ScrollView> m_DragView; // the list a press landed on, which a drag then moves
 };
 
 } // namespace pellmoor::sdl

@@ -2,6 +2,7 @@
 #include "engine/ui/Widgets.h"
 #include "tests/support/TestEngine.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
 
 namespace pellmoor {
@@ -43,6 +44,33 @@ TEST_F(LifecycleTest, HooksRunInTheDocumentedOrder) {
     journal.clear();
     engine->Shutdown();
     EXPECT_EQ(journal, (std::vector<std::string>{"a:disable", "b:disable", "a:teardown", "b:teardown"}));
+}
+
+// A front end draws between the two halves of a frame: what the frame destroys is still there to
+// draw, and goes when the frame is finished.
+TEST_F(LifecycleTest, AFrameAdvancesThenFinishesAndItsDestroysWaitForTheFinish) {
+    SceneObject* doomed = nullptr;
+    engine->RegisterScene(0, "Only", [&](Engine& e) {
+        doomed = e.CreateObject("Doomed");
+        AddRecorder(doomed, "d");
+    });
+    ASSERT_TRUE(engine->StartWithScene(0));
+    test::RunFrames(*engine, 1);
+    engine->Destroy(doomed);
+    journal.clear();
+    ASSERT_TRUE(engine->AdvanceFrame({}));
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "d:teardown"), 0);
+    engine->FinishFrame();
+    EXPECT_EQ(std::count(journal.begin(), journal.end(), "d:teardown"), 1);
+    journal.clear();
+    engine->FinishFrame();
+    EXPECT_TRUE(journal.empty()) << "no frame was open";
+
+    engine->Quit();
+    ASSERT_TRUE(engine->AdvanceFrame({}));
+    engine->FinishFrame();
+    EXPECT_TRUE(engine->HasQuit());
+    EXPECT_FALSE(engine->AdvanceFrame({})) << "no frame runs once the app has quit";
 }
 
 TEST_F(LifecycleTest, InactiveObjectWaitsForActivationBeforeCreation) {

@@ -51,6 +51,13 @@ TEST_F(DriverTest, TapPressesTheControlAndReportsWhatHandledIt) {
     EXPECT_EQ(Run("get Canvas/Message")["object"]["text"], "B pressed");
 }
 
+TEST_F(DriverTest, DragNeedsAListUnderTheTarget) {
+    const Json drag = Run("drag ButtonA -40");
+    EXPECT_EQ(drag["ok"], false);
+    EXPECT_EQ(drag["error"], "\"Canvas/ButtonA\" is in no scrolling list");
+    EXPECT_EQ(Run("frames 0")["frame"], 0) << "no frame ran";
+}
+
 TEST_F(DriverTest, DumpDescribesThousandsOfObjectsWithTheRectsEachOneHas) {
     // A category list of 5,000 entries took 40 s to dump: each object's rect walked the whole tree.
     SceneObject* canvas = engine->FindAllNamed("Canvas").at(0);
