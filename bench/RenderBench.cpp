@@ -5,7 +5,7 @@
 // text cache: each label rasterised anew). Figures are printed, not asserted.
 #include "engine/core/Engine.h"
 #include "engine/ui/Widgets.h"
-#include "platform/sdl/SoftwareCanvas.h"
+#include "platform/sdl/render/SoftwareCanvas.h"
 
 #include <benchmark/benchmark.h>
 #include <filesystem>

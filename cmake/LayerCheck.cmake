@@ -13,13 +13,13 @@ endif()
 set(_rules
   "^engine/,^(game|platform|app|tests)/,,the engine sees nothing of the platform or the game"
   "^game/,^(platform/(sdl|curl|browser)|app|tests)/,,the game sees the engine and the platform's interfaces only"
-  "^platform/,^(game|app|tests)/,^platform/browser/,the platform sees nothing of the game"
+  "^platform/,^(game|app|tests)/,,the platform sees nothing of the game or the programs"
   "^platform/,^platform/browser/,^platform/browser/,the desktop's layers never reach the page's"
   "^app/,^tests/,,the program ships no test code"
   "^,^SDL.*\\.h$,^platform/(sdl|browser)/,only the window layers see SDL"
   "^,^SDL2/,^platform/(sdl|browser)/,only the window layers see SDL"
   "^,^curl/,^platform/curl/,only the transfer code sees libcurl"
-  "^,^emscripten,^platform/browser/,only the page sees the browser's toolchain"
+  "^,^emscripten,^(platform/browser|app/page)/,only the page sees the browser's toolchain"
   "^,^fontconfig/,^platform/sdl/,only the window layer looks fonts up")
 
 # The game's subsystems, lowest first: a file in one includes only its own folder and those listed

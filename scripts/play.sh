@@ -7,7 +7,7 @@ if [ "${1:-}" = "--web" ]; then
   # The browser version, served on this machine only: open the printed address in a browser.
   shift
   scripts/web.sh >/dev/null
-  exec node platform/browser/serve.mjs build/web "${1:-8080}"
+  exec node tools/page/serve.mjs build/web "${1:-8080}"
 fi
 scripts/deps.sh
 scripts/native-deps.sh >/dev/null

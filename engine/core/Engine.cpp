@@ -6,7 +6,9 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/core/ProcessState.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
+#include "engine/ui/Widgets.h"
 
 #include <algorithm>
 #include <exception>
@@ -112,9 +114,16 @@ void Engine::ActivateBuilt(SceneObject* object) {
 // The frame
 
 void Engine::Step(const FrameInput& input, double deltaSeconds) {
-    if (m_HasQuit) {
-        return;
+    if (AdvanceFrame(input, deltaSeconds)) {
+        FinishFrame();
     }
+}
+
+bool Engine::AdvanceFrame(const FrameInput& input, double deltaSeconds) {
+    if (m_HasQuit) {
+        return false;
+    }
+    m_FrameOpen = true;
     // 1. Time
     m_Delta = std::clamp(deltaSeconds, 0.0, kMaxDelta);
     // Compensated sum: after a million frames the clock still agrees with frame count x 1/60, so
@@ -124,7 +133,14 @@ void Engine::Step(const FrameInput& input, double deltaSeconds) {
     m_TimeCarry = (sum - m_Time) - corrected;
     m_Time = sum;
     ++m_Frame;
-    // 2. Platform events
+    // 2. Platform events: lists scrolled by drags and the wheel first, so the frame's presses meet
+    // each list where the pointer left it.
+    for (const ScrollEvent& scroll : input.scrolls) {
+        const ScrollTarget list = ScrollTargetAt(*this, scroll.at);
+        if (list.view != nullptr) {
+            list.view->ScrollByPixels(scroll.pixels, list.contentHeight, list.viewportHeight);
+        }
+    }
     m_BackDown = input.backDown && !GiveBackKeyToClaimant();
     if (input.background && *input.background != m_InBackground) {
         DeliverBackground(*input.background);
@@ -138,10 +154,14 @@ void Engine::Step(const FrameInput& input, double deltaSeconds) {
     RunUpdates();
     RunRoutines();
     RunAnimations();
-    // 7. Render
-    if (m_RenderHook) {
-        m_RenderHook();
+    return true;
+}
+
+void Engine::FinishFrame() {
+    if (!m_FrameOpen) {
+        return;
     }
+    m_FrameOpen = false;
     // 8. End of frame
     EndOfFrame();
 }

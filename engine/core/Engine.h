@@ -55,7 +55,14 @@ public:
     const std::string& ActiveSceneName() const;
     bool HasScene(int index) const { return m_Scenes.count(index) != 0; }
 
-    // One frame in the documented order. Window front ends pass the measured delta.
+    // A frame reads one way (docs/engine.md): AdvanceFrame runs steps 1 to 6 (time, platform
+    // events, first runs, updates, routines, animations), the front end then draws (step 7), and
+    // FinishFrame runs step 8 (pending destroys, a pending scene load, app quit). AdvanceFrame is
+    // false, and runs nothing, once the app has quit; FinishFrame ends only a frame that was
+    // advanced. Window front ends pass the measured delta.
+    bool AdvanceFrame(const FrameInput& input, double deltaSeconds = kHeadlessDelta);
+    void FinishFrame();
+    // A frame with nothing drawn in step 7: headless runs and tests.
     void Step(const FrameInput& input, double deltaSeconds = kHeadlessDelta);
 
     // Time
@@ -116,9 +123,6 @@ public:
         auto it = m_Services.find(std::type_index(typeid(T)));
         return it == m_Services.end() ? nullptr : static_cast<T*>(it->second);
     }
-    // Step 7 of the frame; the window sets it, headless runs leave it empty.
-    void SetRenderHook(std::function<void()> hook) { m_RenderHook = std::move(hook); }
-
     // Tears every object down (disable, teardown). The destructor does it too.
     void Shutdown();
 
@@ -176,7 +180,7 @@ private:
     std::unique_ptr<AudioBackend> m_Audio;
     ServiceCallLog m_ServiceCalls;
     std::unordered_map<std::type_index, void*> m_Services;
-    std::function<void()> m_RenderHook;
+    bool m_FrameOpen = false; // advanced and not yet finished
 
     std::map<int, SceneInfo> m_Scenes;
     int m_ActiveScene = -1;

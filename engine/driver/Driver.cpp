@@ -1,11 +1,12 @@
 // Sections: parsing a command line and resolving a TARGET; describing an object (get, dump);
-// Execute, one branch per command; tap and type; the dump.
+// Execute, one branch per command; tap, drag and type; the dump.
 #include "engine/driver/Driver.h"
 
 #include "engine/anim/Animation.h"
 #include "engine/core/Engine.h"
 #include "engine/io/NumberText.h"
 #include "engine/io/Settings.h"
+#include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 
@@ -64,13 +65,18 @@ std::optional<unsigned long long> ParseCount(std::string_view text) {
     return value;
 }
 
-std::optional<double> ParseSeconds(std::string_view text) {
+// The whole of `text` as a finite number in [low, high].
+std::optional<double> ParseNumber(std::string_view text, double low, double high) {
     const NumberRead read = ReadDouble(text);
-    if (text.empty() || read.used != text.size() || !std::isfinite(read.value) || read.value < 0.0 ||
-        read.value > 1.0e6) {
+    if (text.empty() || read.used != text.size() || !std::isfinite(read.value) || read.value < low ||
+        read.value > high) {
         return std::nullopt;
     }
     return read.value;
+}
+
+std::optional<double> ParseSeconds(std::string_view text) {
+    return ParseNumber(text, 0.0, 1.0e6);
 }
 
 std::string JoinPaths(const std::vector<SceneObject*>& objects) {
@@ -241,6 +247,9 @@ json Driver::Execute(std::string_view line) {
     if (command == "tap") {
         return Tap(rest);
     }
+    if (command == "drag") {
+        return Drag(rest);
+    }
     if (command == "back") {
         FrameInput input;
         input.backDown = true;
@@ -312,22 +321,27 @@ json Driver::Execute(std::string_view line) {
     return Fail("unknown command: " + Quoted(command));
 }
 
-json Driver::Tap(std::string_view target) {
+Driver::Press Driver::PressOn(std::string_view target) {
+    const auto refuse = [](json answer) {
+        Press press;
+        press.refusal = std::move(answer);
+        return press;
+    };
     TargetMatch match = ResolveTarget(m_Engine, target);
     if (!match.object) {
-        return Fail(match.error);
+        return refuse(Fail(match.error));
     }
     SceneObject* object = match.object;
     if (!object->ActiveInHierarchy()) {
-        return Fail(Quoted(object->Path()) + " is hidden");
+        return refuse(Fail(Quoted(object->Path()) + " is hidden"));
     }
     UiSystem& ui = m_Engine.Ui();
     const std::optional<RectF> rect = ui.WorldRect(*object);
     if (!rect || rect->w <= 0.0f || rect->h <= 0.0f) {
-        return Fail(Quoted(object->Path()) + " has no area to press");
+        return refuse(Fail(Quoted(object->Path()) + " has no area to press"));
     }
-    const Vec2 centre = rect->Center();
-    const HitResult hit = ui.HitTest(centre);
+    Press press{std::nullopt, object, rect->Center(), ui.HitTest(rect->Center())};
+    const HitResult& hit = press.hit;
     // The press must land on the target itself, inside it, or on a control that holds it.
     const bool reaches = hit.target != nullptr &&
                          (IsSelfOrAncestor(object, hit.target) || IsSelfOrAncestor(hit.target, object));
@@ -338,18 +352,60 @@ json Driver::Tap(std::string_view target) {
         if (hit.target) {
             answer["hit"] = hit.target->Path();
         }
-        return answer;
+        press.refusal = std::move(answer);
+    }
+    return press;
+}
+
+json Driver::Tap(std::string_view target) {
+    const Press press = PressOn(target);
+    if (press.refusal) {
+        return *press.refusal;
     }
     FrameInput input;
-    input.pointer.push_back({PointerEvent::Kind::Press, centre});
-    input.pointer.push_back({PointerEvent::Kind::Release, centre});
-    const SceneObject* handler = hit.handler ? hit.handler : hit.target;
+    input.pointer.push_back({PointerEvent::Kind::Press, press.centre});
+    input.pointer.push_back({PointerEvent::Kind::Release, press.centre});
+    const SceneObject* handler = press.hit.handler ? press.hit.handler : press.hit.target;
     const std::string hitPath = handler->Path();
     m_Host.RunFrame(input);
     m_Finished = m_Engine.HasQuit();
     json answer = Clock();
     answer["hit"] = hitPath;
-    answer["acted"] = ui.LastPress().acted;
+    answer["acted"] = m_Engine.Ui().LastPress().acted;
+    return answer;
+}
+
+json Driver::Drag(std::string_view rest) {
+    auto [target, amount] = SplitWord(rest);
+    // Canvas pixels either way; a few screens' heights are more than any list here holds.
+    const std::optional<double> distance = ParseNumber(amount, -1.0e5, 1.0e5);
+    if (!distance) {
+        return Fail("bad distance: " + Quoted(amount));
+    }
+    const auto dy = static_cast<float>(*distance);
+    const Press press = PressOn(target);
+    if (press.refusal) {
+        return *press.refusal;
+    }
+    const ScrollTarget list = ScrollTargetAt(m_Engine, press.centre);
+    if (list.view == nullptr) {
+        return Fail(Quoted(press.object->Path()) + " is in no scrolling list");
+    }
+    // As a finger does it in the window: pressed on the target, moved, and lifted where it taps
+    // nothing. The content follows the finger, so moving up shows what lies lower.
+    FrameInput input;
+    input.pointer.push_back({PointerEvent::Kind::Press, press.centre});
+    input.scrolls.push_back({press.centre, -dy});
+    input.pointer.push_back({PointerEvent::Kind::Release, kNowhere});
+    const Handle<ScrollView> moved(list.view);
+    const std::string listPath = list.view->Object().Path();
+    m_Host.RunFrame(input);
+    m_Finished = m_Engine.HasQuit();
+    json answer = Clock();
+    answer["list"] = listPath;
+    if (const ScrollView* after = moved.Get()) {
+        answer["scroll"] = after->verticalNormalizedPosition;
+    }
     return answer;
 }
 

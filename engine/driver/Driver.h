@@ -3,6 +3,7 @@
 #pragma once
 
 #include "engine/core/FrameInput.h"
+#include "engine/ui/UiSystem.h"
 
 #include <nlohmann/json.hpp>
 #include <optional>
@@ -44,7 +45,16 @@ public:
 
 private:
     nlohmann::ordered_json RunFrames(const FrameInput& input, unsigned long long count);
+    // Where a press on a target lands, or the answer that says why it cannot land there.
+    struct Press {
+        std::optional<nlohmann::ordered_json> refusal;
+        SceneObject* object = nullptr;
+        Vec2 centre;
+        HitResult hit;
+    };
+    Press PressOn(std::string_view target);
     nlohmann::ordered_json Tap(std::string_view target);
+    nlohmann::ordered_json Drag(std::string_view rest);
     nlohmann::ordered_json Type(std::string_view rest);
     nlohmann::ordered_json Dump() const;
     nlohmann::ordered_json Clock() const;

@@ -8,7 +8,10 @@
 namespace pellmoor {
 
 void HeadlessHost::RunFrame(const FrameInput& input) {
-    m_Engine.Step(input, Engine::kHeadlessDelta);
+    // Nothing is drawn between the two: a screenshot is taken between frames, when the driver asks.
+    if (m_Engine.AdvanceFrame(input, Engine::kHeadlessDelta)) {
+        m_Engine.FinishFrame();
+    }
     if (m_Engine.FrameCount() == 1) {
         MarkLaunchStep("first-frame");
     }

@@ -5,9 +5,9 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/Widgets.h"
 #include "game/ads/TestAdShow.h"
-#include "platform/web/PictureDownloader.h"
-#include "platform/web/RuntimeSprites.h"
-#include "platform/web/UrlOpener.h"
+#include "platform/links/UrlOpener.h"
+#include "platform/pictures/PictureDownloader.h"
+#include "platform/pictures/RuntimeSprites.h"
 
 namespace pellmoor {
 

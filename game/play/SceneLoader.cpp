@@ -8,7 +8,7 @@
 #include "game/engagement/Rate.h"
 #include "game/play/SceneIndex.h"
 #include "game/play/UITransitionManager.h"
-#include "platform/web/UrlOpener.h"
+#include "platform/links/UrlOpener.h"
 
 namespace pellmoor {
 

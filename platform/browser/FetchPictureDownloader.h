@@ -9,8 +9,8 @@
 #pragma once
 
 #include "platform/browser/BrowserFetch.h"
-#include "platform/web/PictureBody.h"
-#include "platform/web/PictureDownloader.h"
+#include "platform/pictures/PictureBody.h"
+#include "platform/pictures/PictureDownloader.h"
 
 #include <chrono>
 #include <cstddef>

@@ -5,7 +5,7 @@
 #include "engine/core/SceneObject.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
-#include "platform/sdl/GameWindow.h"
+#include "platform/sdl/window/GameWindow.h"
 
 #include <emscripten.h>
 

@@ -1,6 +1,6 @@
 // The page's own services behind the game's interfaces: the clipboard, the share sheet and opening
-// a link, each through the browser (the page script's `pellmoorPage`, page/page.js), and the
-// stored data folder kept in the browser's persistent storage.
+// a link, each through the browser (the page script's `pellmoorPage`, app/page/site/page.js), and
+// the stored data folder kept in the browser's persistent storage.
 // Dependencies: the page (emscripten); the stand-in share sheet as the fallback.
 #pragma once
 

@@ -2,7 +2,7 @@
 // client's rules: each server answer ends as the game logs it.
 import { test, before, after } from "node:test";
 import assert from "node:assert/strict";
-import { startServer } from "../../platform/browser/serve.mjs";
+import { startServer } from "../../tools/page/serve.mjs";
 import { serve, launch, open, drive } from "./support.mjs";
 
 const document = JSON.stringify({ CrossPromotionEnabled: "true", CrossPromotionImage: "images/cross-promotion.png" });

@@ -7,7 +7,7 @@ import { execFileSync } from "node:child_process";
 import { cpSync, mkdtempSync, readFileSync, appendFileSync } from "node:fs";
 import { tmpdir } from "node:os";
 import { join } from "node:path";
-import { startServer } from "../../platform/browser/serve.mjs";
+import { startServer } from "../../tools/page/serve.mjs";
 import { shared, open, drive, touch, textOf, repo, webRoot } from "./support.mjs";
 import { readPng } from "./png.mjs";
 
@@ -55,7 +55,7 @@ test("a rebuilt version is used from the launch after it was fetched, never mid-
     await offlineCopyReady(page);
 
     appendFileSync(join(folder, "page.js"), `\n${marker}\n`);
-    execFileSync(process.execPath, [join(repo, "platform", "browser", "offline-list.mjs"), folder]);
+    execFileSync(process.execPath, [join(repo, "tools", "page", "offline-list.mjs"), folder]);
     await page.reload();
     await page.waitForFunction("window.pellmoorReady === true", { timeout: 60000 });
     await page.waitForFunction(async () => !!(await navigator.serviceWorker.getRegistration()).waiting, {

@@ -5,7 +5,7 @@ import { before, after } from "node:test";
 import { existsSync } from "node:fs";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { startServer } from "../../platform/browser/serve.mjs";
+import { startServer } from "../../tools/page/serve.mjs";
 
 export const repo = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
 export const webRoot = process.env.PELLMOOR_WEB || join(repo, "build", "web");

@@ -3,8 +3,8 @@
 // rate button and the store's dialog, the share sheet and its exact text, and the cross-promotion
 // picture from remote parameters served over loopback. Downloads take real time, so the picture is
 // waited for by asking again every few frames, with a cap that only stops a hung run.
+#include "tests/platform/pictures/PictureSamples.h"
 #include "tests/platform/remote_config/support/LoopbackServer.h"
-#include "tests/platform/web/PictureSamples.h"
 #include "tests/reliability/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 

@@ -9,7 +9,7 @@
 #include "engine/driver/HeadlessHost.h"
 #include "engine/io/Utf8.h"
 #include "engine/ui/Widgets.h"
-#include "platform/sdl/SoftwareCanvas.h"
+#include "platform/sdl/render/SoftwareCanvas.h"
 #include "tests/reliability/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 

@@ -2,7 +2,7 @@
 // Leaks at exit, with the sanitizer build's LeakSanitizer: 600 frames headless and 600 frames in
 // the window (under the virtual display the test command provides), each scene in turn. The
 // program must end cleanly with no leak report; the only leaks let through are the system
-// libraries' listed, each with its reason, in platform/sdl/FontLibrary.cpp.
+// libraries' listed, each with its reason, in platform/sdl/text/FontLibrary.cpp.
 #include "tests/reliability/support/GameProcess.h"
 #include "tests/support/TestEngine.h"
 

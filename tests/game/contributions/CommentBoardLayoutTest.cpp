@@ -2,11 +2,11 @@
 // How the board lays its rows out: each grows with its comment, they stack in posting order, the
 // list scrolls to either end and under the wheel or a finger, and the longest texts the fields let
 // through are drawn inside their rows in every language.
+#include "engine/ui/UiGeometry.h"
 #include "engine/ui/UiSystem.h"
 #include "engine/ui/Widgets.h"
 #include "game/contributions/CommentsManager.h"
-#include "platform/sdl/SoftwareCanvas.h"
-#include "platform/sdl/UiGeometry.h"
+#include "platform/sdl/render/SoftwareCanvas.h"
 #include "tests/game/contributions/ContributionsFixture.h"
 #include "tests/platform/sdl/SdlTestSupport.h"
 
@@ -59,7 +59,7 @@ TEST_F(CommentBoardLayoutTest, RowsGrowWithTheirTextStackInOrderAndScrollToEithe
     EXPECT_GT(OnScreen(*rows.back()).y, viewport.y + viewport.h);
 
     // The window's wheel and drags find this list under the pointer and move it.
-    const sdl::ScrollTarget target = sdl::ScrollTargetAt(*engine, viewport.Center());
+    const ScrollTarget target = ScrollTargetAt(*engine, viewport.Center());
     ASSERT_EQ(target.view, viewportObject.GetComponent<ScrollView>());
     ASSERT_GT(target.contentHeight, target.viewportHeight);
     target.view->ScrollByPixels(target.contentHeight - target.viewportHeight, target.contentHeight,

@@ -10,8 +10,8 @@
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
 #include "tests/game/engagement/EngagementFixture.h"
+#include "tests/platform/pictures/PictureSamples.h"
 #include "tests/platform/remote_config/support/LoopbackServer.h"
-#include "tests/platform/web/PictureSamples.h"
 
 #include <algorithm>
 

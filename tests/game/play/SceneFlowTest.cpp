@@ -8,7 +8,7 @@
 #include "game/play/SceneLoader.h"
 #include "game/scenes/GameplayScene.h"
 #include "game/scenes/MainMenuScene.h"
-#include "platform/web/UrlOpener.h"
+#include "platform/links/UrlOpener.h"
 #include "tests/game/play/SceneFlowFixture.h"
 
 #include <functional>

@@ -3,8 +3,8 @@
 // with a tolerance for blending, and taps delivered as frame input.
 #pragma once
 
-#include "platform/sdl/PixelImage.h"
-#include "platform/sdl/SoftwareCanvas.h"
+#include "platform/sdl/render/PixelImage.h"
+#include "platform/sdl/render/SoftwareCanvas.h"
 #include "tests/support/TestEngine.h"
 
 #include <memory>
