@@ -195,6 +195,8 @@ def text_faults(card):
                 faults.append(f"{where}: French keeps a number whole and with its unit (no-break space): {text}")
             if re.search(rf"(£|€|R\$|\$) \d|\d (?:{MAGNITUDES})(?![^\W\d_])", text):
                 faults.append(f"{where}: a number keeps its currency and magnitude (no-break space): {text}")
+            if language == "FR" and re.search(r"«(?!\u00a0|\u202f)|(?<!\u00a0|\u202f)»", text):
+                faults.append(f"{where}: French puts a no-break space inside « »: {text}")
             if language in ("FR", "IT") and '"' in text:
                 faults.append(f"{where}: quote with « »: {text}")
     return faults
@@ -519,6 +521,7 @@ def tidied(text, language):
         text = re.sub(r"[ \u00a0\u202f]?([?!:;]+)", "\u00a0\\1", text)
         text = re.sub(r"(\d) (?=[0-9€%]|h\b)", "\\1\u00a0", text)
         text = re.sub(r'"([^"]*)"', "«\u00a0\\1\u00a0»", text)
+        text = re.sub(r"« ?", "«\u00a0", re.sub(r" ?»", "\u00a0»", text)).replace("\u00a0\u00a0", "\u00a0")
     if language == "IT":
         text = re.sub(r'"([^"]*)"', "«\\1»", text)
     return text

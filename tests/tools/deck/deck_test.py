@@ -134,6 +134,7 @@ class TidyTest(unittest.TestCase):
             ("FR", "Gagner 5 000 € ?", f"Gagner 5{nbsp}000{nbsp}€{nbsp}?"),
             ("FR", 'Dire "salut" à 18 h !', f"Dire «{nbsp}salut{nbsp}» à 18{nbsp}h{nbsp}!"),
             ("FR", f"Déjà{nbsp}? Non : 50 %", f"Déjà{nbsp}? Non{nbsp}: 50{nbsp}%"),
+            ("FR", "Dire « salut » puis «ciao»", f"Dire «{nbsp}salut{nbsp}» puis «{nbsp}ciao{nbsp}»"),
             ("IT", 'Dire "ciao" a tutti', "Dire «ciao» a tutti"),
             ("DE", 'Sagen: "Hallo" um 18 h', 'Sagen: "Hallo" um 18 h'),
             ("PT", "Ganhar R$ 6 milhões em 2 milionésimos", f"Ganhar R${nbsp}6{nbsp}milhões em 2 milionésimos"),
