@@ -396,36 +396,34 @@ def all_cards(packs):
     return [card for _, cards in packs.values() for card in cards]
 
 
-def command_dupes(args):
-    report("near-duplicate pairs", near_copy_rows(all_cards(shipped_packs(content_dir(args)))))
-    return 0
+# The deck-wide lists, each a title and its rows from the shipped packs; `check` runs them all.
+DECK_LISTS = {
+    "long": (
+        "sides too long or badly spaced",
+        lambda packs: [f for c in all_cards(packs) for f in text_faults(c)],
+    ),
+    "onesided": (
+        "one-sided cards",
+        lambda packs: [f"{c.where} {100 * c.share():.2f} %: {' | '.join(c.sides['EN'])}" for c in one_sided(all_cards(packs))],
+    ),
+    "counts": (
+        "counts that look made up",
+        lambda packs: [f for name, (_, cards) in packs.items() for f in count_faults(name, cards)],
+    ),
+    "dupes": ("near-duplicate pairs", lambda packs: near_copy_rows(all_cards(packs))),
+}
 
 
-def command_onesided(args):
-    rows = [f"{c.where} {100 * c.share():.2f} %: {' | '.join(c.sides['EN'])}" for c in one_sided(all_cards(shipped_packs(content_dir(args))))]
-    report("one-sided cards", rows)
-    return 0
-
-
-def command_long(args):
-    report("sides too long or badly spaced", [f for c in all_cards(shipped_packs(content_dir(args))) for f in text_faults(c)])
-    return 0
-
-
-def command_counts(args):
-    packs = shipped_packs(content_dir(args))
-    report("counts that look made up", [f for name, (_, cards) in packs.items() for f in count_faults(name, cards)])
+def command_list(args):
+    title, rows = DECK_LISTS[args.command]
+    report(title, rows(shipped_packs(content_dir(args))))
     return 0
 
 
 def command_check(args):
     packs = shipped_packs(content_dir(args))
-    cards = all_cards(packs)
-    found = report("sides too long or badly spaced", [f for c in cards for f in text_faults(c)])
-    found += report("one-sided cards", [f"{c.where} {100 * c.share():.2f} %" for c in one_sided(cards)])
-    found += report("counts that look made up", [f for name, (_, pack) in packs.items() for f in count_faults(name, pack)])
-    found += report("near-duplicate pairs", near_copy_rows(cards))
-    print(f"{len(packs)} packs, {len(cards)} cards: " + ("clean" if not found else f"{found} findings"))
+    found = sum(report(title, rows(packs)) for title, rows in DECK_LISTS.values())
+    print(f"{len(packs)} packs, {len(all_cards(packs))} cards: " + ("clean" if not found else f"{found} findings"))
     return 1 if found else 0
 
 
@@ -603,10 +601,10 @@ def main():
     args = parser.parse_args()
     commands = {
         "show": command_show,
-        "dupes": command_dupes,
-        "onesided": command_onesided,
-        "long": command_long,
-        "counts": command_counts,
+        "dupes": command_list,
+        "onesided": command_list,
+        "long": command_list,
+        "counts": command_list,
         "check": command_check,
         "lint": command_lint,
         "set": command_set,
